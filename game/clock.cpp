@@ -1,0 +1,30 @@
+// Start and the one-minute clock.
+#include "tavrel.h"
+
+namespace game {
+
+void Tavrel::st_Click() {
+  TavrelForm& f = controls();
+  f.gamecou.setEnabled(true);
+  f.gametime.setEnabled(true);
+  sendSound("play", "tavrelgame1.mid");
+  for (auto& piece : f.tav) {
+    piece.visible = true;
+  }
+  f.st.visible = false;
+}
+
+void Tavrel::gamecou_Timer() {
+  TavrelForm& f = controls();
+  if (platform::numberFromText(f.cou.caption()) > 0) {
+    f.cou.setCaption(platform::textFromNumber(platform::numberFromText(f.cou.caption()) - 1));
+  }
+}
+
+// Never stopped: every further minute repeats the end of the game.
+void Tavrel::gametime_Timer() {
+  controls().cou.visible = false;
+  EndGame();
+}
+
+}  // namespace game

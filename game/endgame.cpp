@@ -1,0 +1,42 @@
+// The end of a game, lost or won. It has no guard against running again: each
+// call repeats every step on the window as it then stands.
+#include <array>
+
+#include "tavrel.h"
+
+namespace game {
+
+namespace {
+
+constexpr form::Color kRed = 255;
+
+const std::array<const char*, 5> kTaunts{"いい調子だぜ！", "いつでもおいで！", "もっかいかな？",
+                                         "この動きについてこれるかな", "簡単にはいかないよ！"};
+
+}  // namespace
+
+void Tavrel::EndGame() {
+  TavrelForm& f = controls();
+  f.Command1.visible = true;
+  f.re.visible = true;
+  for (auto& piece : f.tav) {
+    piece.visible = false;
+  }
+  sendSound("close", "tavrelgame1.mid");
+  if (platform::numberFromText(f.Text2.text()) != 3) {
+    sendSound("play", "lose1.mp3");
+    f.Label2.visible = true;
+    f.Label2.foreColor = kRed;
+    const std::int16_t taunt = chooseOneOf(5);
+    if (taunt >= 0 && taunt < static_cast<std::int16_t>(kTaunts.size())) {
+      f.Label2.setCaption(kTaunts[static_cast<std::size_t>(taunt)]);
+    }
+  } else if (platform::numberFromText(f.Text2.text()) == 3) {
+    sendSound("play", "tavrelgame2.mid");
+    f.Label1[0].visible = false;
+    f.tav2T.setEnabled(true);
+  }
+  f.gamecou.setEnabled(false);
+}
+
+}  // namespace game

@@ -1,0 +1,71 @@
+// A piece's launch and its flight up to the hole.
+#include <cmath>
+
+#include "tavrel.h"
+
+namespace game {
+
+namespace {
+
+// The piece that Text1 names, its number rounded half to even.
+form::Picture& flyingPiece(TavrelForm& f) {
+  const double number = platform::numberFromText(f.Text1.text());
+  const auto index = static_cast<std::int16_t>(std::nearbyint(number));
+  return f.tav.at(static_cast<std::size_t>(index));
+}
+
+void enableAllPieces(TavrelForm& f) {
+  for (auto& piece : f.tav) {
+    piece.enabled = true;
+  }
+}
+
+// The bottom edge of the hole.
+form::Twips goalLine(const TavrelForm& f) { return static_cast<form::Twips>(double(f.ho.top) + double(f.ho.height)); }
+
+bool touchesAntagonist(const form::Picture& piece, const form::Picture& def) {
+  const auto l = piece.left;
+  const auto t = piece.top;
+  const bool fromLeft = l >= static_cast<form::Twips>(double(def.left) - double(piece.width));
+  const bool fromRight = l <= static_cast<form::Twips>(double(def.left) + double(def.width));
+  const bool fromAbove = t >= static_cast<form::Twips>(double(def.top) - double(piece.height));
+  const bool fromBelow = t <= static_cast<form::Twips>(double(def.top) + double(def.height));
+  return fromLeft && fromRight && fromAbove && fromBelow;
+}
+
+}  // namespace
+
+void Tavrel::tav_Click(std::int16_t index) {
+  TavrelForm& f = controls();
+  f.Text1.setText(platform::textFromNumber(f.tav.at(static_cast<std::size_t>(index)).index()));
+  for (auto& piece : f.tav) {
+    piece.enabled = false;
+  }
+  flyingPiece(f).enabled = true;
+  f.sele.setEnabled(true);
+}
+
+void Tavrel::sele_Timer() {
+  TavrelForm& f = controls();
+  if (flyingPiece(f).top > goalLine(f)) {
+    flyingPiece(f).top = static_cast<form::Twips>(double(flyingPiece(f).top) - 100);
+  }
+
+  if (touchesAntagonist(flyingPiece(f), f.def)) {
+    flyingPiece(f).visible = false;
+    f.Text4.setText(platform::textFromNumber(platform::numberFromText(f.Text4.text()) + 1));
+    f.sele.setEnabled(false);
+    enableAllPieces(f);
+    return;
+  }
+
+  if (flyingPiece(f).top <= goalLine(f)) {
+    flyingPiece(f).visible = false;
+    sendSound("play", "tavrelin.mp3");
+    f.Text2.setText(platform::textFromNumber(platform::numberFromText(f.Text2.text()) + 1));
+    f.sele.setEnabled(false);
+    enableAllPieces(f);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// tavrel: starts the one window and runs it until it is closed.
+#include "game/tavrel.h"
+#include "platform/opener.h"
+#include "platform/sdl/desktop.h"
+#include "platform/sdl/mixer_sound.h"
+#include "platform/system_services.h"
+
+int main() {
+  form::Clock clock;
+  desktop::MixerSound sound;
+  platform::DesktopOpener shell;
+  platform::ClockSeededRandom random;
+  platform::LinuxSystem system;
+  game::Tavrel window(clock, {sound, shell, random, system}, TAVREL_HOMEPAGE);
+  return desktop::run(window, clock, system.programFolder());
+}

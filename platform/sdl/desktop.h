@@ -1,0 +1,16 @@
+// The desktop: shows a form::Window in a real SDL window, draws its controls,
+// and hands it the mouse clicks and timer ticks, until the window is closed.
+#pragma once
+
+#include <string>
+
+#include "platform/form/form.h"
+
+namespace desktop {
+
+// Shows the window (loading it) and runs the event loop until the window is
+// unloaded without being shown again. Pictures, icon and pointer come from
+// `programFolder`/assets. Returns the process's exit status.
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder);
+
+}  // namespace desktop

@@ -1,0 +1,266 @@
+// The window as every load builds it, its Load and Unload handlers, Retry,
+// and the small platform services they use.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "harness.h"
+#include "platform/system_services.h"
+
+namespace {
+
+using test::Scenario;
+
+struct BoxCase {
+  const char* name;
+  const form::Control& control;
+  form::Twips left, top, width, height;
+  bool visible, enabled;
+};
+
+std::vector<BoxCase> designBoxes(const game::TavrelForm& f) {
+  return {
+      {"ho", f.ho, 2423, 0, 5865, 2265, true, true},
+      {"def", f.def, 9390, 6450, 2115, 1665, true, true},
+      {"tav(0)", f.tav[0], 2520, 8790, 795, 795, false, false},
+      {"tav(1)", f.tav[1], 3330, 7980, 795, 795, false, false},
+      {"tav(2)", f.tav[2], 4140, 8790, 795, 795, false, false},
+      {"tav(3)", f.tav[3], 4965, 7980, 795, 795, false, false},
+      {"tav(4)", f.tav[4], 5775, 8790, 795, 795, false, false},
+      {"tav(5)", f.tav[5], 7410, 8790, 795, 795, false, false},
+      {"tav(6)", f.tav[6], 6585, 7980, 795, 795, false, false},
+      {"tav2(0)", f.tav2[0], 3638, 720, 1005, 1005, true, true},
+      {"tav2(1)", f.tav2[1], 4853, 720, 1005, 1005, true, true},
+      {"tav2(2)", f.tav2[2], 6068, 720, 1005, 1005, true, true},
+      {"tav3", f.tav3, 210, 240, 675, 675, false, true},
+      {"sun", f.sun, 3878, -1380, 2955, 2925, false, true},
+      {"hito(0)", f.hito[0], 4110, 5220, 2505, 3105, false, true},
+      {"hito(1)", f.hito[1], 4185, 5790, 2355, 1875, false, true},
+      {"hito(2)", f.hito[2], 4545, 5340, 1635, 2655, false, true},
+      {"hito(3)", f.hito[3], 4515, 6090, 1695, 1485, false, true},
+      {"Label1(0)", f.Label1[0], 4463, 150, 1785, 360, true, true},
+      {"Label2", f.Label2, 3735, 3360, 3240, 525, true, true},
+      {"cou", f.cou, 9630, 1470, 795, 585, true, true},
+      {"oyomi", f.oyomi, 300, 1050, 1905, 285, true, true},
+      {"Label4", f.Label4, 4485, 4620, 1815, 360, false, true},
+      {"st", f.st, 4118, 5970, 2475, 720, false, true},
+      {"Command1", f.Command1, 9330, 240, 1245, 375, false, true},
+      {"re", f.re, 9330, 720, 1245, 375, false, true},
+      {"Text1", f.Text1, 660, 5340, 855, 525, false, true},
+      {"Text2", f.Text2, 1260, 360, 525, 345, false, true},
+      {"Text3", f.Text3, 2010, 240, 465, 435, false, true},
+      {"Text4", f.Text4, 7020, 3000, 585, 495, false, true},
+  };
+}
+
+// Everything that a load must bring back; Label3's size follows its boast.
+void expectDesignState(const game::TavrelForm& f) {
+  for (const auto& box : designBoxes(f)) {
+    const form::Control& c = box.control;
+    EXPECT_EQ(c.left, box.left) << box.name;
+    EXPECT_EQ(c.top, box.top) << box.name;
+    EXPECT_EQ(c.width, box.width) << box.name;
+    EXPECT_EQ(c.height, box.height) << box.name;
+    EXPECT_EQ(c.visible, box.visible) << box.name;
+    EXPECT_EQ(c.enabled, box.enabled) << box.name;
+  }
+  EXPECT_EQ(f.Label3.left, 7410);
+  EXPECT_EQ(f.Label3.top, 4890);
+  EXPECT_TRUE(f.Label3.visible);
+
+  EXPECT_EQ(f.caption, "tavrel");
+  EXPECT_EQ(f.backColor, 65280u);
+  EXPECT_EQ(f.scaleWidth, 10710);
+  EXPECT_EQ(f.scaleHeight, 10410);
+  EXPECT_EQ(f.ho.fillColor, 8421504u);
+
+  EXPECT_EQ(f.Label1[0].caption(), "tavrel hole");
+  EXPECT_EQ(f.Label2.caption(), "フロン君登場");
+  EXPECT_EQ(f.cou.caption(), "60");
+  EXPECT_EQ(f.oyomi.caption(), "お読みください");
+  EXPECT_EQ(f.Label4.caption(), "これで安心");
+  EXPECT_EQ(f.Label1[0].foreColor, 4210752u);
+  EXPECT_EQ(f.Label2.foreColor, 65535u);
+  EXPECT_EQ(f.Label3.foreColor, 16711680u);
+  EXPECT_EQ(f.cou.foreColor, 33023u);
+  EXPECT_EQ(f.oyomi.foreColor, 16711935u);
+  EXPECT_EQ(f.Label4.foreColor, 16776960u);
+  EXPECT_TRUE(f.oyomi.font.underline);
+  EXPECT_TRUE(f.cou.sunkenFrame);
+  EXPECT_FALSE(f.cou.autoSize);
+
+  EXPECT_EQ(f.st.caption, "Start");
+  EXPECT_EQ(f.Command1.caption, "homepage");
+  EXPECT_EQ(f.re.caption, "Retry");
+  EXPECT_EQ(f.st.faceColor, form::Color{16776960});
+  EXPECT_EQ(f.Command1.faceColor, form::Color{16711935});
+  EXPECT_FALSE(f.re.faceColor.has_value());
+
+  EXPECT_EQ(f.Text1.text(), "");
+  EXPECT_EQ(f.Text2.text(), "0");
+  EXPECT_EQ(f.Text3.text(), "Text3");
+  EXPECT_EQ(f.Text4.text(), "0");
+
+  for (const auto& piece : f.tav) EXPECT_EQ(piece.picture, game::pictures::piece);
+  for (const auto& slot : f.tav2) {
+    EXPECT_TRUE(slot.picture.empty());
+    EXPECT_TRUE(slot.sunkenFrame);
+  }
+  for (const auto& segment : f.sigai) {
+    EXPECT_FALSE(segment.visible);
+    EXPECT_EQ(segment.color, 8388736u);
+    EXPECT_EQ(segment.widthPixels, 3);
+  }
+  EXPECT_EQ(f.sigai[3].x1, 6270);
+  EXPECT_EQ(f.sigai[17].y2, 2070);
+
+  for (const form::Timer* timer : f.timers()) {
+    EXPECT_EQ(timer->enabled(), timer->name() == "fugT") << timer->name();
+  }
+}
+
+TEST(Design, EveryLoadBuildsTheDesignState) {
+  Scenario s;
+  expectDesignState(s.f());
+}
+
+TEST(Design, TimersHaveTheirIntervalsInTheirTickOrder) {
+  Scenario s;
+  std::vector<std::pair<std::string, int>> timers;
+  for (const form::Timer* t : s.f().timers()) timers.emplace_back(t->name(), t->interval());
+  const std::vector<std::pair<std::string, int>> expected{
+      {"fugT", 40},      {"fuT", 200},    {"futT", 50},  {"sele", 30},    {"gamecou", 1000},
+      {"gametime", 60000}, {"tav2T", 100}, {"hole", 100}, {"sigaiT", 300}, {"hitoT", 1500}};
+  EXPECT_EQ(timers, expected);
+}
+
+TEST(Design, DrawingOrderPutsButtonsOnTopAndTheHoleAtTheBottom) {
+  Scenario s;
+  const auto& order = s.f().drawOrder();
+  auto rank = [&](const form::Control& c) { return std::find(order.begin(), order.end(), &c) - order.begin(); };
+  const auto& f = s.f();
+  EXPECT_EQ(rank(f.ho), 0);
+  EXPECT_EQ(rank(f.def), 1);
+  // Each control in this list lies above the one before it.
+  const std::vector<const form::Control*> upward{
+      &f.def,      &f.tav[0],  &f.tav[6], &f.tav2[0], &f.tav2[2], &f.tav3,     &f.Label1[0], &f.Label2,
+      &f.Label3,   &f.cou,     &f.oyomi,  &f.hito[0], &f.hito[3], &f.Label4,   &f.sun,       &f.sigai[0],
+      &f.sigai[17]};
+  for (std::size_t i = 1; i < upward.size(); ++i) {
+    EXPECT_LT(rank(*upward[i - 1]), rank(*upward[i])) << upward[i]->name() << upward[i]->index();
+  }
+  for (const form::Control* button : {&f.st, &f.Command1, &f.re}) {
+    EXPECT_GT(rank(*button), rank(f.sigai[17]));
+  }
+  EXPECT_EQ(order.size(), 1u + 1 + 7 + 3 + 1 + 5 + 4 + 1 + 1 + 18 + 3);
+}
+
+TEST(Design, LoadChoosesEachOfTheFiveBoasts) {
+  const std::pair<float, const char*> cases[] = {
+      {0.0f, "やったるでー"}, {0.2f, "絶好調"}, {0.5f, "どんとこい"}, {0.6f, "出番がきたぜ"},
+      {std::nextafter(1.0f, 0.0f), "甘く見るなよ"}};
+  for (const auto& [draw, boast] : cases) {
+    form::Clock clock;
+    test::RecordedSound sound;
+    test::ScriptedRandom random;
+    test::RecordedShell shell;
+    test::FakeSystem system;
+    random.script = {draw};
+    game::Tavrel window(clock, {sound, shell, random, system}, test::kHomepage);
+    window.show();
+    EXPECT_EQ(window.controls().Label3.caption(), boast) << draw;
+    EXPECT_EQ(random.draws, 1);
+  }
+}
+
+TEST(Design, OnlyTheReadmeLabelTakesAClickAfterLoad) {
+  Scenario s;
+  for (int y = 0; y < 694; y += 7) {
+    for (int x = 0; x < 714; x += 7) {
+      const form::Control* target = s.f().clickTarget(x, y);
+      if (target) {
+        EXPECT_EQ(target, &s.f().oyomi) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(s.f().clickTarget(40, 75), &s.f().oyomi);
+}
+
+const std::vector<std::string> kCloseCues{"close \"tavrelgame1.mid\"", "close \"tavrelgame2.mid\""};
+
+TEST(Lifecycle, ClosingSendsBothCloseCuesAndEnds) {
+  Scenario s;
+  s.advance(500);
+  s.loop.close();
+  EXPECT_EQ(s.takeCues(), kCloseCues);
+  EXPECT_TRUE(s.loop.ended());
+}
+
+TEST(Lifecycle, RetryReloadsTheDesignStateAndKeepsTheObjectsMembers) {
+  Scenario s;
+  s.random.script = {0.0f};
+  s.arriveAndStart();
+  s.click(s.f().tav[1]);
+  s.advance(60000);  // the minute ends: Retry is shown
+  ASSERT_TRUE(s.f().re.visible);
+  s.window.MyPath = "/somewhere/";
+  s.window.HitoStep = 5;
+  s.window.SigaiStep = 11;
+  s.takeCues();
+
+  s.random.script = {0.7f};
+  EXPECT_TRUE(s.click(s.f().re));
+  EXPECT_EQ(s.takeCues(), kCloseCues);
+  expectDesignState(s.f());
+  EXPECT_EQ(s.f().Label3.caption(), "出番がきたぜ");
+  EXPECT_EQ(s.window.MyPath, "/somewhere/");
+  EXPECT_EQ(s.window.HitoStep, 5);
+  EXPECT_EQ(s.window.SigaiStep, 11);
+
+  // The entry starts over from the design place.
+  s.advance(40);
+  EXPECT_EQ(s.f().def.left, 9290);
+  EXPECT_EQ(s.f().def.top, 6380);
+}
+
+TEST(Services, RandomChoiceStaysBelowN) {
+  struct Fixed : platform::RandomSource {
+    float value;
+    float draw() override { return value; }
+  } source;
+  const float largest = std::nextafter(1.0f, 0.0f);
+  const std::tuple<float, int, int> cases[] = {
+      {0.0f, 5, 0}, {largest, 5, 4}, {0.0f, 4, 0}, {largest, 4, 3}, {0.0f, 500, 0}, {largest, 500, 499}};
+  for (const auto& [draw, n, expected] : cases) {
+    source.value = draw;
+    EXPECT_EQ(platform::chooseOneOf(source, n), expected) << draw << " of " << n;
+  }
+  // The wander step: 700 plus a choice of one of 500.
+  source.value = 0.0f;
+  EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 700);
+  source.value = largest;
+  EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 1199);
+}
+
+TEST(Services, ClockSeededDrawsLieInTheUnitInterval) {
+  platform::ClockSeededRandom random;
+  for (int i = 0; i < 10000; ++i) {
+    const float u = random.draw();
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LT(u, 1.0f);
+  }
+}
+
+TEST(Services, NumbersAndTexts) {
+  const std::pair<const char*, double> reads[] = {
+      {"60", 60}, {"0", 0}, {"7", 7}, {"", 0}, {"abc", 0}, {" 12x", 12}, {"-3", -3}, {"2.5", 2.5}};
+  for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
+  EXPECT_EQ(platform::textFromNumber(60.0 - 1), "59");
+  EXPECT_EQ(platform::textFromNumber(0), "0");
+  EXPECT_EQ(platform::textFromNumber(6), "6");
+  EXPECT_EQ(platform::soundCommand("play", "tavrelgame1.mid"), "play \"tavrelgame1.mid\"");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "harness.h"
+
+namespace test {
+
+float ScriptedRandom::draw() {
+  ++draws;
+  if (!script.empty()) {
+    const float value = script.front();
+    script.pop_front();
+    return value;
+  }
+  return static_cast<float>(generator() >> 8) / 16777216.0f;  // always below 1
+}
+
+std::int32_t RecordedShell::execute(std::uintptr_t owner, const char* verb, const std::string& file,
+                                    const char* parameters, const char* directory, int show) {
+  Launch launch{owner, verb ? verb : "", file, std::nullopt, std::nullopt, show};
+  if (parameters) launch.parameters = parameters;
+  if (directory) launch.directory = directory;
+  launches.push_back(launch);
+  return result;
+}
+
+std::string FakeSystem::environment(const std::string& name) {
+  const auto it = variables.find(name);
+  return it == variables.end() ? "" : it->second;
+}
+
+std::string FakeSystem::programFolder() {
+  ++folderLookups;
+  return folder;
+}
+
+Scenario::Scenario(std::uint32_t seed)
+    : random(seed), window(clock, {sound, shell, random, system}, kHomepage), loop(window, clock) {
+  window.setHandle(kWindowHandle);
+  window.show();
+}
+
+bool Scenario::click(const form::Control& control) {
+  const form::PixelRect r = control.pixelRect();
+  return loop.clickAt(r.x + r.w / 2, r.y + r.h / 2);
+}
+
+void Scenario::arriveAndStart() {
+  arrive();
+  click(f().st);
+}
+
+std::vector<std::string> Scenario::takeCues() {
+  std::vector<std::string> cues;
+  cues.swap(sound.log);
+  return cues;
+}
+
+}  // namespace test

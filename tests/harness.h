@@ -1,0 +1,86 @@
+// Drives the real game window on a virtual clock: advance time, click, and
+// look at any property, the sound cues sent and the launches asked for.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/tavrel.h"
+
+namespace test {
+
+struct RecordedSound : platform::SoundCommands {
+  std::vector<std::string> log;
+  void send(const std::string& command) override { log.push_back(command); }
+};
+
+// Scripted draws first; after them, draws from a seeded generator, so a long
+// run is random yet repeatable.
+struct ScriptedRandom : platform::RandomSource {
+  explicit ScriptedRandom(std::uint32_t seed = 1) : generator(seed) {}
+  std::deque<float> script;
+  std::mt19937 generator;
+  int draws = 0;
+  float draw() override;
+};
+
+struct Launch {
+  std::uintptr_t owner;
+  std::string verb;
+  std::string file;
+  std::optional<std::string> parameters;
+  std::optional<std::string> directory;
+  int show;
+};
+
+struct RecordedShell : platform::Shell {
+  std::vector<Launch> launches;
+  std::int32_t result = 42;
+  std::int32_t execute(std::uintptr_t owner, const char* verb, const std::string& file, const char* parameters,
+                       const char* directory, int show) override;
+};
+
+struct FakeSystem : platform::System {
+  std::map<std::string, std::string> variables;
+  std::string folder = "/opt/tavrel";
+  int folderLookups = 0;
+  std::string environment(const std::string& name) override;
+  std::string programFolder() override;
+};
+
+constexpr std::uintptr_t kWindowHandle = 0x7A7;
+const std::string kHomepage = "https://tavrel.test/";
+
+class Scenario {
+ public:
+  explicit Scenario(std::uint32_t seed = 1);
+
+  game::TavrelForm& f() const { return window.controls(); }
+
+  void advance(std::int64_t ms) { loop.advanceTo(clock.now() + ms); }
+  // Clicks the pixel at the centre of a control's box, routed as any click is.
+  bool click(const form::Control& control);
+  bool clickAt(int px, int py) { return loop.clickAt(px, py); }
+
+  // The antagonist's entry ends after 52 ticks of 40 ms.
+  void arrive() { advance(2080); }
+  void arriveAndStart();
+
+  // The sound cues sent since the last call.
+  std::vector<std::string> takeCues();
+
+  form::Clock clock;
+  RecordedSound sound;
+  ScriptedRandom random;
+  RecordedShell shell;
+  FakeSystem system;
+  game::Tavrel window;
+  form::EventLoop loop;
+};
+
+}  // namespace test
