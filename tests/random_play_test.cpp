@@ -1,0 +1,178 @@
+// Thousands of games of random clicks at random moments, with the game's
+// invariants checked after every event. Runs under the sanitizers; the seed is
+// printed so that a failure can be replayed with TAVREL_SEED.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+#include "harness.h"
+
+namespace {
+
+std::uint32_t chooseSeed() {
+  if (const char* fixed = std::getenv("TAVREL_SEED")) {
+    return static_cast<std::uint32_t>(std::strtoul(fixed, nullptr, 10));
+  }
+  return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+int gamesToPlay() {
+  const char* games = std::getenv("TAVREL_GAMES");
+  return games ? std::atoi(games) : 6000;
+}
+
+const std::set<std::string> kAllowedCues{
+    "play \"tavrelgame1.mid\"", "play \"tavrelgame2.mid\"", "play \"tavrelin.mp3\"", "play \"lose1.mp3\"",
+    "close \"tavrelgame1.mid\"", "close \"tavrelgame2.mid\"", "close \"tavrelin.mp3\"", "close \"lose1.mp3\""};
+
+class Player {
+ public:
+  bool sawScene() const { return scenes; }
+  bool sawLoss() const { return losses; }
+  explicit Player(std::uint32_t seed) : s(seed), dice(seed ^ 0x9E3779B9u) {}
+
+  void play(int events) {
+    for (int i = 0; i < events && !s.loop.ended(); ++i) {
+      act();
+      check();
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+
+ private:
+  int roll(int n) { return static_cast<int>(dice() % static_cast<std::uint32_t>(n)); }
+
+  void act() {
+    const auto& f = s.f();
+    switch (roll(12)) {
+      case 0: case 1:
+        s.click(f.tav[static_cast<std::size_t>(roll(7))]);
+        break;
+      case 2: case 3:
+        s.click(f.tav[clearColumn()]);
+        break;
+      case 4: s.click(f.st); break;
+      case 5: if (roll(4) == 0) s.click(f.re); break;
+      case 6: s.click(f.Command1); break;
+      case 7: s.click(f.oyomi); break;
+      case 8: s.clickAt(roll(714), roll(694)); break;
+      case 9: s.advance(roll(4) == 0 ? 30000 + roll(60000) : roll(3000)); break;
+      case 10: if (roll(200) == 0) s.loop.close(); break;
+      default: s.advance(roll(400)); break;
+    }
+  }
+
+  // A piece whose column the monster does not cover just now, so that a fair
+  // share of the games reach the win and its closing scene.
+  std::size_t clearColumn() {
+    const auto& f = s.f();
+    const std::size_t first = static_cast<std::size_t>(roll(7));
+    for (std::size_t k = 0; k < f.tav.size(); ++k) {
+      const auto& piece = f.tav[(first + k) % f.tav.size()];
+      if (piece.left + piece.width < f.def.left || piece.left > f.def.left + f.def.width) {
+        return (first + k) % f.tav.size();
+      }
+    }
+    return first;
+  }
+
+  void check() {
+    for (const auto& cue : s.takeCues()) {
+      ASSERT_TRUE(kAllowedCues.count(cue)) << cue;
+    }
+    if (s.loop.ended()) return;
+    const auto& f = s.f();
+    if (s.window.loadCount() != load) {
+      load = s.window.loadCount();
+      landed = caught = 0;
+    }
+    const double nowLanded = platform::numberFromText(f.Text2.text());
+    const double nowCaught = platform::numberFromText(f.Text4.text());
+    ASSERT_LE(nowLanded + nowCaught - landed - caught, 1) << "one flight per event at most";
+    ASSERT_GE(nowLanded, landed);
+    ASSERT_GE(nowCaught, caught);
+    ASSERT_LE(nowLanded + nowCaught, 7);
+    landed = nowLanded;
+    caught = nowCaught;
+
+    if (f.sele.enabled()) {
+      int enabledPieces = 0;
+      for (const auto& piece : f.tav) enabledPieces += piece.enabled ? 1 : 0;
+      ASSERT_EQ(enabledPieces, 1) << "only the flying piece is enabled";
+    }
+    const std::string index = f.Text1.text();
+    ASSERT_TRUE(index.empty() || (index.size() == 1 && index[0] >= '0' && index[0] <= '6')) << index;
+    if (f.sigaiT.enabled()) scenes = true;
+    if (f.Label2.foreColor == 255) losses = true;
+    if (f.fuT.enabled()) {
+      ASSERT_GE(f.def.left, 725);
+      ASSERT_LE(f.def.left, 7871);
+      ASSERT_GE(f.def.top, 1067);
+      ASSERT_LE(f.def.top, 4873);
+    }
+    ASSERT_GE(f.ho.width, 0);
+    ASSERT_GE(f.ho.height, 0);
+    ASSERT_GE(s.window.SigaiStep, 0);
+    ASSERT_GE(s.window.HitoStep, 0);
+  }
+
+  test::Scenario s;
+  bool scenes = false;
+  bool losses = false;
+  std::mt19937 dice;
+  std::uint64_t load = 0;
+  double landed = 0;
+  double caught = 0;
+};
+
+TEST(RandomPlay, ThousandsOfGamesKeepEveryInvariant) {
+  const std::uint32_t seed = chooseSeed();
+  std::cout << "random play seed: " << seed << " (replay with TAVREL_SEED=" << seed << ")\n";
+  RecordProperty("seed", std::to_string(seed));
+  const int games = gamesToPlay();
+  int wins = 0;
+  int losses = 0;
+  for (int game = 0; game < games; ++game) {
+    Player player(seed + static_cast<std::uint32_t>(game));
+    player.play(120);
+    ASSERT_FALSE(HasFailure()) << "game " << game << " of seed " << seed;
+    wins += player.sawScene() ? 1 : 0;
+    losses += player.sawLoss() ? 1 : 0;
+  }
+  std::cout << "runs that reached a closing scene: " << wins << ", a loss display: " << losses << "\n";
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t entriesIn(const char* folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+// Each Retry destroys a whole load; a thousand of them must leave nothing
+// behind (LeakSanitizer checks the memory at exit) and open no files or threads.
+TEST(RandomPlay, AThousandRetriesAtRandomPhasesLeaveNothingBehind) {
+  test::Scenario s(chooseSeed());
+  std::mt19937 dice(7);
+  const std::size_t files = entriesIn("/proc/self/fd");
+  const std::size_t threads = entriesIn("/proc/self/task");
+  for (int cycle = 0; cycle < 1000; ++cycle) {
+    s.arriveAndStart();
+    s.click(s.f().tav[dice() % 7]);
+    s.advance(60000 + dice() % 20000);  // lost, or won and into the ending
+    ASSERT_TRUE(s.click(s.f().re)) << "cycle " << cycle;
+    s.takeCues();
+  }
+  EXPECT_EQ(entriesIn("/proc/self/fd"), files);
+  EXPECT_EQ(entriesIn("/proc/self/task"), threads);
+  EXPECT_EQ(s.window.loadCount(), 1001u);
+}
+
+}  // namespace
