@@ -53,4 +53,22 @@ std::vector<std::string> Scenario::takeCues() {
   return cues;
 }
 
+void Scenario::keepAntagonistAway() { f().def.top = 10000000; }
+
+void Scenario::parkAntagonist(form::Twips left, form::Twips top) {
+  f().fuT.setEnabled(false);
+  f().def.left = left;
+  f().def.top = top;
+}
+
+int Scenario::fly(std::size_t piece) {
+  if (!click(f().tav.at(piece))) return 0;
+  int ticks = 0;
+  while (window.loaded() && f().sele.enabled() && ticks < 1000) {
+    advance(30);
+    ++ticks;
+  }
+  return ticks;
+}
+
 }  // namespace test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -16,7 +17,12 @@ namespace test {
 
 struct RecordedSound : platform::SoundCommands {
   std::vector<std::string> log;
-  void send(const std::string& command) override { log.push_back(command); }
+  // Called with each command as it is sent, to look at the window at that moment.
+  std::function<void(const std::string&)> onSend;
+  void send(const std::string& command) override {
+    log.push_back(command);
+    if (onSend) onSend(command);
+  }
 };
 
 // Scripted draws first; after them, draws from a seeded generator, so a long
@@ -73,6 +79,15 @@ class Scenario {
 
   // The sound cues sent since the last call.
   std::vector<std::string> takeCues();
+
+  // Puts the antagonist far below its zone: each wander tick then only lifts
+  // it by 700 and draws nothing, so for some 45 minutes no flight meets it.
+  void keepAntagonistAway();
+  // Stops the wandering and puts the antagonist where a case needs it.
+  void parkAntagonist(form::Twips left, form::Twips top);
+  // Clicks a piece and lets its flight run, 30 ms at a time, until `sele`
+  // stops; gives the number of ticks, or 0 when the click reached nothing.
+  int fly(std::size_t piece);
 
   form::Clock clock;
   RecordedSound sound;
