@@ -1,0 +1,256 @@
+#include "desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "fonts.h"
+#include "painter.h"
+#include "pointer.h"
+#include "scene.h"
+
+namespace desktop {
+
+namespace {
+
+// The window icon: the 48-pixel one, else the largest there is.
+constexpr std::array<int, 7> kWindowIconSizes{48, 256, 128, 64, 32, 24, 16};
+
+void setWindowIcon(SDL_Window* sdlWindow, const std::string& iconFolder) {
+  for (int size : kWindowIconSizes) {
+    const std::string file = iconFolder + "/tavrel-" + std::to_string(size) + ".png";
+    if (!std::filesystem::exists(file)) {
+      continue;
+    }
+    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+      SDL_SetWindowIcon(sdlWindow, icon);
+      SDL_FreeSurface(icon);
+      return;
+    }
+  }
+}
+
+// Sets up SDL, SDL_ttf and the fonts, and takes them down in reverse order.
+struct Libraries {
+  bool ready = false;
+  Libraries() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "tavrel: no display: %s\n", SDL_GetError());
+      return;
+    }
+    if (TTF_Init() != 0) {
+      std::fprintf(stderr, "tavrel: no font renderer: %s\n", TTF_GetError());
+      return;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    ready = true;
+  }
+  Libraries(const Libraries&) = delete;
+  Libraries& operator=(const Libraries&) = delete;
+  ~Libraries() {
+    IMG_Quit();
+    if (TTF_WasInit()) {
+      TTF_Quit();
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+// Lets the form measure texts with the real fonts while this object lives.
+struct InstalledMeasure {
+  explicit InstalledMeasure(FontBook& fonts) {
+    form::setTextMeasure(
+        [&fonts](const form::Font& font, const std::string& text) { return fonts.measure(font, text); });
+  }
+  InstalledMeasure(const InstalledMeasure&) = delete;
+  InstalledMeasure& operator=(const InstalledMeasure&) = delete;
+  ~InstalledMeasure() { form::setTextMeasure(nullptr); }
+};
+
+class Screen {
+ public:
+  Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const std::string& programFolder);
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+  ~Screen();
+
+  bool ready() const { return renderer_ != nullptr; }
+  int run();
+
+ private:
+  std::int64_t now() const { return static_cast<std::int64_t>(SDL_GetTicks64() - start_); }
+  bool waitForEvent(SDL_Event& event);
+  void handle(const SDL_Event& event);
+  void refresh();
+  void updatePointer();
+
+  form::Window& window_;
+  form::EventLoop loop_;
+  SDL_Window* sdlWindow_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<Pointer> pointer_;
+  Uint64 start_ = 0;
+  std::uint64_t centredLoad_ = 0;
+  Scene drawn_;
+  bool stale_ = true;                 // the window's pixels need a full redraw
+  form::Control* pressed_ = nullptr;  // the click target under the left button's press
+};
+
+Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const std::string& programFolder)
+    : window_(window), loop_(window, clock) {
+  const form::Form& form = *window.form();
+  sdlWindow_ = SDL_CreateWindow(form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                form::toPixels(form.scaleWidth), form::toPixels(form.scaleHeight), SDL_WINDOW_HIDDEN);
+  if (!sdlWindow_) {
+    std::fprintf(stderr, "tavrel: no window: %s\n", SDL_GetError());
+    return;
+  }
+  const std::string assets = programFolder + "/assets";
+  setWindowIcon(sdlWindow_, assets + "/icons");
+  // Few redraws of a small window: the software renderer is enough, and it
+  // needs no graphics card.
+  renderer_ = SDL_CreateRenderer(sdlWindow_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "tavrel: no renderer: %s\n", SDL_GetError());
+    return;
+  }
+  painter_ = std::make_unique<Painter>(renderer_, fonts, assets);
+  pointer_ = std::make_unique<Pointer>(assets + "/icons");
+  window.setHandle(SDL_GetWindowID(sdlWindow_));
+  centredLoad_ = window.loadCount();
+  SDL_ShowWindow(sdlWindow_);
+}
+
+Screen::~Screen() {
+  window_.setHandle(0);
+  pointer_.reset();
+  painter_.reset();
+  if (renderer_) {
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (sdlWindow_) {
+    SDL_DestroyWindow(sdlWindow_);
+  }
+}
+
+int Screen::run() {
+  start_ = SDL_GetTicks64();
+  while (!loop_.ended()) {
+    refresh();
+    SDL_Event event;
+    const bool gotEvent = waitForEvent(event);
+    // Ticks that fell due before the event come first.
+    loop_.catchUpTo(now());
+    if (gotEvent) {
+      handle(event);
+      while (!loop_.ended() && SDL_PollEvent(&event)) {
+        handle(event);
+      }
+    }
+  }
+  return 0;
+}
+
+// Sleeps until an event comes or the next timer falls due.
+bool Screen::waitForEvent(SDL_Event& event) {
+  const std::optional<std::int64_t> due = loop_.nextDue();
+  if (!due) {
+    return SDL_WaitEvent(&event) == 1;
+  }
+  const std::int64_t wait = std::clamp<std::int64_t>(*due - now(), 0, INT_MAX);
+  return SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 1;
+}
+
+void Screen::handle(const SDL_Event& event) {
+  const form::Form* form = window_.form();
+  switch (event.type) {
+    case SDL_QUIT:
+      loop_.close();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        loop_.close();
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        stale_ = true;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && form) {
+        pressed_ = form->clickTarget(event.button.x, event.button.y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      // A click: the left button goes down and up over the same control.
+      if (event.button.button == SDL_BUTTON_LEFT && form && pressed_ &&
+          form->clickTarget(event.button.x, event.button.y) == pressed_) {
+        pressed_ = nullptr;
+        loop_.clickAt(event.button.x, event.button.y);
+      }
+      pressed_ = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+// Re-centres after a reload, redraws what changed and sets the pointer.
+void Screen::refresh() {
+  if (loop_.ended()) {
+    return;
+  }
+  if (window_.loadCount() != centredLoad_) {
+    centredLoad_ = window_.loadCount();
+    pressed_ = nullptr;  // the controls of the last load are gone
+    SDL_SetWindowPosition(sdlWindow_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    stale_ = true;
+  }
+  Scene scene = sceneOf(*window_.form());
+  if (stale_ || !(scene == drawn_)) {
+    painter_->draw(scene);
+    drawn_ = std::move(scene);
+    stale_ = false;
+  }
+  updatePointer();
+}
+
+void Screen::updatePointer() {
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  const form::Control* under = SDL_GetMouseFocus() == sdlWindow_ ? controlAt(*window_.form(), x, y) : nullptr;
+  pointer_->showCustom(under && under->customPointer);
+}
+
+}  // namespace
+
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder) {
+  Libraries libraries;
+  if (!libraries.ready) {
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The software renderer's frames go straight to the X server: SDL would
+  // otherwise hand them to an OpenGL texture, which costs more than it saves
+  // on a machine without a graphics card.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  FontBook fonts(programFolder + "/tavrel-fonts.conf");
+  InstalledMeasure measure(fonts);
+  window.show();
+  Screen screen(window, clock, fonts, programFolder);
+  if (!screen.ready()) {
+    return 1;
+  }
+  return screen.run();
+}
+
+}  // namespace desktop

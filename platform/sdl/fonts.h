@@ -1,0 +1,39 @@
+// The window's fonts: Windows family names found through fontconfig (with the
+// project's own alias rules), opened with SDL_ttf at 96 dots per inch.
+#pragma once
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <string>
+
+#include "platform/form/form.h"
+
+namespace desktop {
+
+class FontBook {
+ public:
+  // Loads the alias rules from `aliasFile` (if it exists) on top of the
+  // machine's own fontconfig setup. Needs TTF_Init() done.
+  explicit FontBook(const std::string& aliasFile);
+  FontBook(const FontBook&) = delete;
+  FontBook& operator=(const FontBook&) = delete;
+  ~FontBook();
+
+  // The open font for the form font, or null when none could be opened.
+  TTF_Font* font(const form::Font& font);
+  // The rendered size of one line of text, in twips.
+  form::Size measure(const form::Font& font, const std::string& text);
+
+ private:
+  TTF_Font* open(const form::Font& font);
+
+  FcConfig* config_ = nullptr;
+  std::map<std::string, TTF_Font*> fonts_;
+};
+
+// A text key for one form font: family, size, weight and underline.
+std::string fontKey(const form::Font& font);
+
+}  // namespace desktop

@@ -1,0 +1,47 @@
+// Draws a scene with an SDL renderer. Pictures and rendered texts are kept as
+// textures, so drawing the same scene again costs little.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+
+#include "fonts.h"
+#include "scene.h"
+
+namespace desktop {
+
+class Painter {
+ public:
+  Painter(SDL_Renderer* renderer, FontBook& fonts, std::string assetFolder);
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+  ~Painter();
+
+  void draw(const Scene& scene);
+
+ private:
+  void drawItem(const Item& item);
+  void drawEllipse(const form::PixelRect& box, form::Color color);
+  void drawPicture(const Item& item);
+  void drawLabel(const Item& item);
+  void drawButton(const Item& item);
+  void drawLine(const Item& item);
+  void drawText(const std::string& text, const form::Font& font, form::Color color, const form::PixelRect& box);
+  void setColor(form::Color color);
+  void setColor(std::uint32_t r, std::uint32_t g, std::uint32_t b);
+  void drawBevel(const form::PixelRect& box, form::Color topLeft, form::Color bottomRight);
+  void drawSunkenFrame(const form::PixelRect& box);
+
+  SDL_Texture* picture(const std::string& name);
+  SDL_Texture* text(const std::string& text, const form::Font& font, form::Color color);
+
+  SDL_Renderer* renderer_;
+  FontBook& fonts_;
+  std::string assetFolder_;
+  std::map<std::string, SDL_Texture*> pictures_;  // null: missing or unreadable
+  std::map<std::string, SDL_Texture*> texts_;
+};
+
+}  // namespace desktop

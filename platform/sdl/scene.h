@@ -1,0 +1,47 @@
+// What the window shows, as a flat list: the desktop compares this list with
+// the one last drawn and redraws only when they differ.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/form/form.h"
+
+namespace desktop {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// One shown control, in pixels. Fields that a kind does not use stay empty.
+struct Item {
+  form::Kind kind = form::Kind::Shape;
+  form::PixelRect box;
+  form::Color color = 0;  // fill, text or line colour
+  bool hasColor = true;   // false: a button with the system's face
+  std::string text;       // caption
+  std::string picture;
+  bool sunkenFrame = false;
+  form::Font font;
+  Point from;  // a line's ends
+  Point to;
+  int lineWidth = 0;
+
+  bool operator==(const Item& other) const;
+};
+
+struct Scene {
+  form::Color background = 0;
+  std::vector<Item> items;  // bottom first
+  bool operator==(const Scene&) const = default;
+};
+
+// The shown controls of the form, bottom first.
+Scene sceneOf(const form::Form& form);
+
+// The topmost shown control under the pixel, or null.
+const form::Control* controlAt(const form::Form& form, int px, int py);
+
+}  // namespace desktop

@@ -1,0 +1,112 @@
+// What the desktop draws and where it shows the game's pointer.
+#include "platform/sdl/scene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/pointer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SmallForm : public form::Form {
+ public:
+  SmallForm() {
+    hole.left = 0;
+    hole.width = 1500;
+    hole.height = 1500;
+    label.left = 300;
+    label.top = 300;
+    label.width = 600;
+    label.height = 300;
+    label.setDesignCaption("60");
+    label.customPointer = true;
+    hidden.visible = false;
+    hidden.width = 1500;
+    hidden.height = 1500;
+    field.width = 1500;
+    field.height = 1500;
+    addControl(hole);
+    addControl(label);
+    addControl(hidden);
+    addControl(field);
+  }
+  form::Shape hole{"hole"};
+  form::Label label{"label"};
+  form::Picture hidden{"hidden"};
+  form::TextField field{"field"};
+};
+
+TEST(SceneTest, HoldsTheShownControlsBottomFirst) {
+  SmallForm f;
+  const desktop::Scene scene = desktop::sceneOf(f);
+  ASSERT_EQ(scene.items.size(), 2u);
+  EXPECT_EQ(scene.items[0].kind, form::Kind::Shape);
+  EXPECT_EQ(scene.items[1].text, "60");
+  EXPECT_EQ(scene.items[1].box.x, 20);
+  EXPECT_EQ(scene.items[1].box.w, 40);
+}
+
+// Only what changes the pixels calls for a redraw.
+TEST(SceneTest, DiffersExactlyWhenTheWindowWouldLookDifferent) {
+  struct Case {
+    const char* change;
+    void (*apply)(SmallForm&);
+    bool redraw;
+  };
+  const Case cases[] = {
+      {"nothing", [](SmallForm&) {}, false},
+      {"a move within the same pixel", [](SmallForm& f) { f.label.left += 5; }, false},
+      {"a move to the next pixel", [](SmallForm& f) { f.label.left += 15; }, true},
+      {"a new caption", [](SmallForm& f) { f.label.setDesignCaption("59"); }, true},
+      {"a new colour", [](SmallForm& f) { f.hole.fillColor = 0xFF; }, true},
+      {"a bold font", [](SmallForm& f) { f.label.font.bold = true; }, true},
+      {"a hidden control", [](SmallForm& f) { f.label.visible = false; }, true},
+      {"a shown control", [](SmallForm& f) { f.hidden.visible = true; }, true},
+      {"a hidden text field's text", [](SmallForm& f) { f.field.setText("7"); }, false},
+  };
+  for (const Case& c : cases) {
+    SmallForm f;
+    const desktop::Scene before = desktop::sceneOf(f);
+    c.apply(f);
+    EXPECT_EQ(!(desktop::sceneOf(f) == before), c.redraw) << c.change;
+  }
+}
+
+TEST(SceneTest, ThePointerFollowsTheTopmostShownControl) {
+  SmallForm f;
+  EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.label);  // over the hole, under nothing hidden
+  EXPECT_EQ(desktop::controlAt(f, 5, 5), &f.hole);
+  EXPECT_EQ(desktop::controlAt(f, 200, 200), nullptr);
+  f.hidden.visible = true;
+  EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.hidden);
+}
+
+TEST(PointerIconTest, PicksTheNearestSizeThatExists) {
+  char pattern[] = "/tmp/tavrel-icons-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string folder = pattern;
+  for (int size : {16, 24, 64}) {
+    std::ofstream(folder + "/tavrel-" + std::to_string(size) + ".png") << "icon";
+  }
+  const struct {
+    const char* xcursorSize;
+    const char* expected;
+  } cases[] = {
+      {nullptr, "24"}, {"", "24"},    {"junk", "24"},  // the default size 32
+      {"16", "16"},    {"24", "24"},  {"20", "16"},    // as near to 16 as to 24: the smaller wins
+      {"48", "64"},    {"128", "64"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::pointerIconFile(folder, c.xcursorSize), folder + "/tavrel-" + c.expected + ".png")
+        << (c.xcursorSize ? c.xcursorSize : "unset");
+  }
+  fs::remove_all(folder);
+  EXPECT_EQ(desktop::pointerIconFile(folder, "32"), "");
+}
+
+}  // namespace

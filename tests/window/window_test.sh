@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# Runs the game in a real window on the X server that xvfb-run started, and
+# checks what it shows by counting pixels of the expected colours in the
+# controls' boxes (twips / 15 = pixels).
+#   window_test.sh look|start TAVREL CLOSE_WINDOW WORK_DIR
+#   look:  size, centring, the scene at load, closing by the window manager
+#   start: the entry ends, Start appears, a click on it brings the pieces
+set -euo pipefail
+
+mode=$1
+tavrel=$2
+close_window=$3
+work=$4
+program_dir=$(dirname "$tavrel")
+mkdir -p "$work"
+shot=$work/$mode.png
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+start_game() {
+  started_ms=$(now_ms)
+  (cd "$program_dir" && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 exec "$tavrel") 2>"$work/stderr.txt" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  # xdotool's own --sync dies when a window vanishes while it walks the
+  # tree (SDL makes short-lived windows at start-up): poll instead.
+  wid=
+  local deadline=$((SECONDS + 30))
+  while [ -z "$wid" ] && [ $SECONDS -lt $deadline ]; do
+    wid=$(xdotool search --onlyvisible --name '^tavrel$' 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] || sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window titled tavrel within 30 s"
+}
+
+# The file changes only when a whole new screenshot is there.
+take_shot() {
+  import -window "$wid" "$work/partial.png" 2>/dev/null && mv "$work/partial.png" "$shot"
+}
+
+px() { echo $((($1 + 7) / 15)); }
+
+# count R G B LEFT TOP WIDTH HEIGHT (twips): pixels of that exact colour in the box.
+count() {
+  local x y w h
+  x=$(px "$4") y=$(px "$5") w=$(px "$6") h=$(px "$7")
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage \
+    -fill black +opaque "rgb($1,$2,$3)" -fill white -opaque "rgb($1,$2,$3)" \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+
+area() { echo $(($(px "$1") * $(px "$2"))); }
+
+# expect_at_least WHAT MIN R G B LEFT TOP WIDTH HEIGHT
+expect_at_least() {
+  local what=$1 min=$2 n
+  shift 2
+  n=$(count "$@")
+  [ "$n" -ge "$min" ] || fail "$what: $n pixels of rgb($1,$2,$3), expected at least $min ($shot)"
+  echo "ok: $what ($n pixels)"
+}
+
+expect_none() {
+  local what=$1 n
+  shift
+  n=$(count "$@")
+  [ "$n" -eq 0 ] || fail "$what: $n pixels of rgb($1,$2,$3), expected none ($shot)"
+  echo "ok: $what"
+}
+
+# Polls screenshots until the box holds at least MIN pixels of the colour.
+wait_for() {
+  local seconds=$1 min=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -lt $deadline ]; do
+    take_shot && [ "$(count "$@")" -ge "$min" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+close_and_expect_exit() {
+  "$close_window" "$wid" || fail "could not send WM_DELETE_WINDOW"
+  local status=0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after WM_DELETE_WINDOW"
+  wait "$pid" || status=$?
+  trap - EXIT
+  [ "$status" -eq 0 ] || fail "exit status $status after closing"
+  echo "ok: closed, exit status 0"
+}
+
+check_geometry() {
+  local info root_w root_h
+  info=$(xwininfo -id "$wid")
+  root_w=$(xwininfo -root | awk '/Width:/ {print $2}')
+  root_h=$(xwininfo -root | awk '/Height:/ {print $2}')
+  local w h x y
+  w=$(awk '/Width:/ {print $2}' <<<"$info")
+  h=$(awk '/Height:/ {print $2}' <<<"$info")
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  [ "$w" -eq 714 ] && [ "$h" -eq 694 ] || fail "client area ${w}x${h}, expected 714x694"
+  local dx=$((x - (root_w - w) / 2)) dy=$((y - (root_h - h) / 2))
+  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "window at $x,$y is not centred on ${root_w}x${root_h}"
+  echo "ok: 714x694 at $x,$y, centred"
+}
+
+check_load_scene() {
+  # The first frame: green everywhere but where the controls are.
+  wait_for 10 100 0 255 0 0 9600 1500 795 || fail "no green background within 10 s"
+  local shot_ms=$(($(now_ms) - started_ms))
+  expect_at_least "green background" "$(area 1500 795)" 0 255 0 0 9600 1500 795
+  # The hole is an ellipse: grey fills most of its box, its corners stay green.
+  expect_at_least "grey hole" $(($(area 5865 2265) * 6 / 10)) 128 128 128 2423 0 5865 2265
+  expect_at_least "green outside the hole" "$(area 300 300)" 0 255 0 2423 0 300 300
+  expect_at_least "dark-grey title" 100 64 64 64 4463 150 1785 360
+  # The entry label goes 2.08 s after the loop starts; a very busy machine
+  # may take the first screenshot later than that.
+  if [ "$shot_ms" -lt 2000 ]; then
+    expect_at_least "yellow entry label" 200 255 255 0 3735 3360 3240 525
+  else
+    echo "SKIPPED: the entry label check, the first screenshot came ${shot_ms} ms after start"
+  fi
+  expect_at_least "blue boast" 100 0 0 255 7410 4890 1200 375
+  expect_at_least "orange 60" 100 255 128 0 9630 1470 795 585
+  expect_at_least "magenta read-me" 100 255 0 255 300 1050 1905 285
+  # The empty slots are sunken frames: white along the bottom edge.
+  expect_at_least "sunken slot frame" 40 255 255 255 3638 1665 1005 60
+  expect_none "no Start button yet" 0 255 255 4118 5970 2475 720
+}
+
+case $mode in
+  look)
+    start_game
+    check_load_scene
+    check_geometry
+    close_and_expect_exit
+    ;;
+  start)
+    start_game
+    wait_for 10 100 0 255 0 0 9600 1500 795 || fail "no green background within 10 s"
+    shown=$SECONDS
+    # The entry: 52 ticks of 40 ms, then Start shows and the entry label goes.
+    wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"
+    [ $((SECONDS - shown)) -ge 1 ] || fail "Start appeared before the entry could have ended"
+    expect_none "entry label gone" 255 255 0 3735 3360 3240 525
+    xdotool mousemove --window "$wid" $(px 5355) $(px 6330) click 1
+    deadline=$((SECONDS + 5))
+    while [ "$(count 0 255 255 4118 5970 2475 720)" -gt 0 ]; do
+      [ $SECONDS -lt $deadline ] || fail "Start still shown after the click"
+      sleep 0.05
+      take_shot || true
+    done
+    echo "ok: Start clicked and gone"
+    if [ -f "$program_dir/assets/piece.png" ]; then
+      for spot in "2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980"; do
+        set -- $spot
+        n=$(count 0 255 0 "$1" "$2" 795 795)
+        [ "$n" -lt "$(area 795 795)" ] || fail "the piece at $1,$2 is not drawn ($shot)"
+      done
+      echo "ok: the seven pieces are drawn"
+    else
+      echo "SKIPPED: the piece check, $program_dir/assets/piece.png is not there yet"
+    fi
+    close_and_expect_exit
+    ;;
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
