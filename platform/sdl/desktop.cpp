@@ -83,7 +83,7 @@ class Screen {
   ~Screen();
 
   bool ready() const { return renderer_ != nullptr; }
-  int run();
+  int run(const std::function<void()>& afterEvents);
 
  private:
   std::int64_t now() const { return static_cast<std::int64_t>(SDL_GetTicks64() - start_); }
@@ -142,7 +142,7 @@ Screen::~Screen() {
   }
 }
 
-int Screen::run() {
+int Screen::run(const std::function<void()>& afterEvents) {
   start_ = SDL_GetTicks64();
   while (!loop_.ended()) {
     refresh();
@@ -155,6 +155,9 @@ int Screen::run() {
       while (!loop_.ended() && SDL_PollEvent(&event)) {
         handle(event);
       }
+    }
+    if (afterEvents && !loop_.ended()) {
+      afterEvents();
     }
   }
   return 0;
@@ -233,7 +236,8 @@ void Screen::updatePointer() {
 
 }  // namespace
 
-int run(form::Window& window, form::Clock& clock, const std::string& programFolder) {
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder,
+        const std::function<void()>& afterEvents) {
   Libraries libraries;
   if (!libraries.ready) {
     return 1;
@@ -250,7 +254,7 @@ int run(form::Window& window, form::Clock& clock, const std::string& programFold
   if (!screen.ready()) {
     return 1;
   }
-  return screen.run();
+  return screen.run(afterEvents);
 }
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 // and hands it the mouse clicks and timer ticks, until the window is closed.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/form/form.h"
@@ -10,7 +11,10 @@ namespace desktop {
 
 // Shows the window (loading it) and runs the event loop until the window is
 // unloaded without being shown again. Pictures, icon and pointer come from
-// `programFolder`/assets. Returns the process's exit status.
-int run(form::Window& window, form::Clock& clock, const std::string& programFolder);
+// `programFolder`/assets. Returns the process's exit status. `afterEvents`,
+// where given, runs after each round of due ticks and input events, while
+// the window is loaded: it lets a measuring program watch the real loop.
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder,
+        const std::function<void()>& afterEvents = {});
 
 }  // namespace desktop

@@ -15,89 +15,8 @@ program_dir=$(dirname "$tavrel")
 mkdir -p "$work"
 shot=$work/$mode.png
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-start_game() {
-  started_ms=$(now_ms)
-  (cd "$program_dir" && SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 exec "$tavrel") 2>"$work/stderr.txt" &
-  pid=$!
-  trap 'kill "$pid" 2>/dev/null || true' EXIT
-  # xdotool's own --sync dies when a window vanishes while it walks the
-  # tree (SDL makes short-lived windows at start-up): poll instead.
-  wid=
-  local deadline=$((SECONDS + 30))
-  while [ -z "$wid" ] && [ $SECONDS -lt $deadline ]; do
-    wid=$(xdotool search --onlyvisible --name '^tavrel$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] || sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window titled tavrel within 30 s"
-}
-
-# The file changes only when a whole new screenshot is there.
-take_shot() {
-  import -window "$wid" "$work/partial.png" 2>/dev/null && mv "$work/partial.png" "$shot"
-}
-
-px() { echo $((($1 + 7) / 15)); }
-
-# count R G B LEFT TOP WIDTH HEIGHT (twips): pixels of that exact colour in the box.
-count() {
-  local x y w h
-  x=$(px "$4") y=$(px "$5") w=$(px "$6") h=$(px "$7")
-  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage \
-    -fill black +opaque "rgb($1,$2,$3)" -fill white -opaque "rgb($1,$2,$3)" \
-    -format '%[fx:round(mean*w*h)]' info:
-}
-
-area() { echo $(($(px "$1") * $(px "$2"))); }
-
-# expect_at_least WHAT MIN R G B LEFT TOP WIDTH HEIGHT
-expect_at_least() {
-  local what=$1 min=$2 n
-  shift 2
-  n=$(count "$@")
-  [ "$n" -ge "$min" ] || fail "$what: $n pixels of rgb($1,$2,$3), expected at least $min ($shot)"
-  echo "ok: $what ($n pixels)"
-}
-
-expect_none() {
-  local what=$1 n
-  shift
-  n=$(count "$@")
-  [ "$n" -eq 0 ] || fail "$what: $n pixels of rgb($1,$2,$3), expected none ($shot)"
-  echo "ok: $what"
-}
-
-# Polls screenshots until the box holds at least MIN pixels of the colour.
-wait_for() {
-  local seconds=$1 min=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -lt $deadline ]; do
-    take_shot && [ "$(count "$@")" -ge "$min" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-close_and_expect_exit() {
-  "$close_window" "$wid" || fail "could not send WM_DELETE_WINDOW"
-  local status=0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after WM_DELETE_WINDOW"
-  wait "$pid" || status=$?
-  trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after closing"
-  echo "ok: closed, exit status 0"
-}
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
 check_geometry() {
   local info root_w root_h
@@ -154,7 +73,7 @@ case $mode in
     wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"
     [ $((SECONDS - shown)) -ge 1 ] || fail "Start appeared before the entry could have ended"
     expect_none "entry label gone" 255 255 0 3735 3360 3240 525
-    xdotool mousemove --window "$wid" $(px 5355) $(px 6330) click 1
+    click_at 4118 5970 2475 720
     deadline=$((SECONDS + 5))
     while [ "$(count 0 255 255 4118 5970 2475 720)" -gt 0 ]; do
       [ $SECONDS -lt $deadline ] || fail "Start still shown after the click"
