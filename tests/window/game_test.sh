@@ -41,17 +41,12 @@ retry_shown() { [ "$(count 240 240 240 9330 720 1245 375)" -ge $(($(area 1245 37
 
 start_game
 wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"
-click_at 4118 5970 2475 720
-deadline=$((SECONDS + 5))
-until take_shot && [ "$(count 0 255 255 4118 5970 2475 720)" -eq 0 ]; do
-  [ $SECONDS -lt $deadline ] || fail "Start still shown after the click"
-  sleep 0.05
-done
+click_start
 for i in "${!spots[@]}"; do
   set -- ${spots[$i]}
   [ "$(pieces_at "$1" "$2")" -ge 50 ] || fail "piece $i not shown after Start ($shot)"
 done
-echo "ok: Start clicked, seven pieces shown"
+echo "ok: seven pieces shown"
 
 # A flight takes 58 or 66 ticks of 30 ms; the next click comes 2.2 s after
 # the last, when the flight has surely ended.

@@ -93,6 +93,17 @@ click_at() {
   xdotool mousemove --window "$wid" "$(px $(($1 + $3 / 2)))" "$(px $(($2 + $4 / 2)))" click 1
 }
 
+# Clicks the shown Start button and waits until it has gone.
+click_start() {
+  click_at 4118 5970 2475 720
+  local deadline=$((SECONDS + 5))
+  until take_shot && [ "$(count 0 255 255 4118 5970 2475 720)" -eq 0 ]; do
+    [ $SECONDS -lt $deadline ] || fail "Start still shown after the click ($shot)"
+    sleep 0.05
+  done
+  echo "ok: Start clicked and gone"
+}
+
 # The game still runs and its window is the only visible one with a name:
 # no dialog or other window came up.
 expect_alone() {

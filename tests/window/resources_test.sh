@@ -112,13 +112,7 @@ else
   echo "ok: survived a click on the read-me label with no read-me and no opener"
 fi
 
-click_at 4118 5970 2475 720
-deadline=$((SECONDS + 5))
-until take_shot && [ "$(count 0 255 255 4118 5970 2475 720)" -eq 0 ]; do
-  [ $SECONDS -lt $deadline ] || fail "Start still shown after the click ($shot)"
-  sleep 0.05
-done
-echo "ok: Start clicked"
+click_start
 
 # A flight takes 2 s at most; a click 2.2 s after the last reaches a piece.
 spent=0

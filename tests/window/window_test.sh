@@ -73,24 +73,14 @@ case $mode in
     wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"
     [ $((SECONDS - shown)) -ge 1 ] || fail "Start appeared before the entry could have ended"
     expect_none "entry label gone" 255 255 0 3735 3360 3240 525
-    click_at 4118 5970 2475 720
-    deadline=$((SECONDS + 5))
-    while [ "$(count 0 255 255 4118 5970 2475 720)" -gt 0 ]; do
-      [ $SECONDS -lt $deadline ] || fail "Start still shown after the click"
-      sleep 0.05
-      take_shot || true
+    click_start
+    # The pieces stand at their zigzag places, tav(6) left of tav(5).
+    for spot in "2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980"; do
+      set -- $spot
+      n=$(count 0 255 0 "$1" "$2" 795 795)
+      [ "$n" -lt "$(area 795 795)" ] || fail "the piece at $1,$2 is not drawn ($shot)"
     done
-    echo "ok: Start clicked and gone"
-    if [ -f "$program_dir/assets/piece.png" ]; then
-      for spot in "2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980"; do
-        set -- $spot
-        n=$(count 0 255 0 "$1" "$2" 795 795)
-        [ "$n" -lt "$(area 795 795)" ] || fail "the piece at $1,$2 is not drawn ($shot)"
-      done
-      echo "ok: the seven pieces are drawn"
-    else
-      echo "SKIPPED: the piece check, $program_dir/assets/piece.png is not there yet"
-    fi
+    echo "ok: the seven pieces are drawn"
     close_and_expect_exit
     ;;
   *)
