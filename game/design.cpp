@@ -190,6 +190,11 @@ TavrelForm::TavrelForm(const form::Clock& clock)
   addControl(Command1);
   addControl(st);
 
+  // Only the buttons take the keyboard focus, in this order.
+  addTabStop(re);
+  addTabStop(Command1);
+  addTabStop(st);
+
   for (form::Timer* timer : {&fugT, &fuT, &futT, &sele, &gamecou, &gametime, &tav2T, &hole, &sigaiT, &hitoT}) {
     addTimer(*timer);
   }

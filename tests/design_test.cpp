@@ -157,6 +157,20 @@ TEST(Design, DrawingOrderPutsButtonsOnTopAndTheHoleAtTheBottom) {
   EXPECT_EQ(order.size(), 1u + 1 + 7 + 3 + 1 + 5 + 4 + 1 + 1 + 18 + 3);
 }
 
+TEST(Design, OnlyTheButtonsTakeTheFocusInTheOrderRetryHomepageStart) {
+  Scenario s;
+  auto& f = s.f();
+  s.loop.moveFocus(false);
+  EXPECT_EQ(f.focused(), nullptr) << "all three buttons are hidden at load";
+  for (form::Button* button : {&f.st, &f.Command1, &f.re}) button->visible = true;
+  std::vector<std::string> order;
+  for (int i = 0; i < 4; ++i) {
+    s.loop.moveFocus(false);
+    order.push_back(f.focused()->name());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"re", "Command1", "st", "re"}));
+}
+
 TEST(Design, LoadChoosesEachOfTheFiveBoasts) {
   const std::pair<float, const char*> cases[] = {
       {0.0f, "やったるでー"}, {0.2f, "絶好調"}, {0.5f, "どんとこい"}, {0.6f, "出番がきたぜ"},

@@ -255,3 +255,82 @@ TEST(PixelRect, RoundsOnlyAtTheEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three buttons side by side, taking the focus in the order c, a, b.
+struct TabForm : form::Form {
+  TabForm() {
+    for (form::Button* button : {&a, &b, &c}) {
+      button->width = 150;
+      button->height = 150;
+      addControl(*button);
+    }
+    a.left = 0;
+    b.left = 300;
+    c.left = 600;
+    addTabStop(c);
+    addTabStop(a);
+    addTabStop(b);
+  }
+  form::Button a{"a"};
+  form::Button b{"b"};
+  form::Button c{"c"};
+};
+
+struct TabWindow : form::Window {
+  explicit TabWindow(const form::Clock& clock) : form::Window(clock) {}
+  TabForm& f() { return static_cast<TabForm&>(*form()); }
+  std::unique_ptr<form::Form> createForm() override { return std::make_unique<TabForm>(); }
+};
+
+struct FocusTest : ::testing::Test {
+  form::Clock clock;
+  TabWindow window{clock};
+  form::EventLoop loop{window, clock};
+  std::string clicked;
+  void SetUp() override {
+    window.show();
+    for (form::Button* button : {&window.f().a, &window.f().b, &window.f().c}) {
+      button->click = [this, button] { clicked += button->name(); };
+    }
+  }
+  std::string focusedName() {
+    const form::Control* focused = window.f().focused();
+    return focused ? focused->name() : "none";
+  }
+};
+
+TEST_F(FocusTest, TabCyclesOverTheShownEnabledStopsInTabOrder) {
+  EXPECT_EQ(focusedName(), "none") << "nothing has the focus at load";
+  window.f().a.visible = false;
+  std::string forwards;
+  for (int i = 0; i < 3; ++i) {
+    loop.moveFocus(false);
+    forwards += focusedName();
+  }
+  EXPECT_EQ(forwards, "cbc");
+  window.f().a.visible = true;
+  window.f().b.enabled = false;
+  std::string backwards;
+  for (int i = 0; i < 3; ++i) {
+    loop.moveFocus(true);
+    backwards += focusedName();
+  }
+  EXPECT_EQ(backwards, "aca");
+}
+
+TEST_F(FocusTest, AClickFocusesAStopAndSpaceClicksTheFocusedOne) {
+  EXPECT_FALSE(loop.pressFocused()) << "no focus, no click";
+  EXPECT_TRUE(loop.clickAt(5, 5));  // a
+  EXPECT_EQ(focusedName(), "a");
+  EXPECT_TRUE(loop.pressFocused());
+  EXPECT_EQ(clicked, "aa");
+  // A focused control that is hidden can take no key.
+  window.f().a.visible = false;
+  EXPECT_EQ(focusedName(), "none");
+  EXPECT_FALSE(loop.pressFocused());
+  EXPECT_EQ(clicked, "aa");
+}
+
+}  // namespace

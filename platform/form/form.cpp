@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace form {
@@ -21,6 +22,8 @@ Size estimateText(const Font& font, const std::string& text) {
   }
   return {static_cast<Twips>(std::round(ems * em)), static_cast<Twips>(std::round(1.25 * em))};
 }
+
+bool canTakeFocus(const Control& control) { return control.visible && control.enabled; }
 
 TextMeasure& currentMeasure() {
   static TextMeasure measure = estimateText;
@@ -89,6 +92,28 @@ Control* Form::clickTarget(int px, int py) const {
     }
   }
   return nullptr;
+}
+
+Control* Form::focused() const { return focused_ && canTakeFocus(*focused_) ? focused_ : nullptr; }
+
+void Form::focusOnClick(Control& control) {
+  if (std::find(tabOrder_.begin(), tabOrder_.end(), &control) != tabOrder_.end()) {
+    focused_ = &control;
+  }
+}
+
+void Form::moveFocus(bool backwards) {
+  const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
+  const auto current = std::find(tabOrder_.begin(), tabOrder_.end(), focused());
+  // With nothing focused, Tab starts at the first stop and Shift+Tab at the last.
+  std::ptrdiff_t at = current == tabOrder_.end() ? (backwards ? count : -1) : current - tabOrder_.begin();
+  for (std::ptrdiff_t step = 0; step < count; ++step) {
+    at = ((backwards ? at - 1 : at + 1) % count + count) % count;
+    if (canTakeFocus(*tabOrder_[static_cast<std::size_t>(at)])) {
+      focused_ = tabOrder_[static_cast<std::size_t>(at)];
+      return;
+    }
+  }
 }
 
 void Window::show() {
@@ -171,13 +196,30 @@ std::optional<std::int64_t> EventLoop::nextDue() const {
 }
 
 bool EventLoop::clickAt(int px, int py) {
-  const Form* form = window_.form();
+  Form* form = window_.form();
   Control* target = form ? form->clickTarget(px, py) : nullptr;
   if (!target) {
     return false;
   }
+  form->focusOnClick(*target);
   deliver(target->click);
   return true;
+}
+
+bool EventLoop::pressFocused() {
+  const Form* form = window_.form();
+  Control* target = form ? form->focused() : nullptr;
+  if (!target || !target->click) {
+    return false;
+  }
+  deliver(target->click);
+  return true;
+}
+
+void EventLoop::moveFocus(bool backwards) {
+  if (Form* form = window_.form()) {
+    form->moveFocus(backwards);
+  }
 }
 
 void EventLoop::close() {

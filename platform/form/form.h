@@ -216,13 +216,24 @@ class Form {
   // The topmost control at the pixel that is shown, enabled and has a Click handler.
   Control* clickTarget(int px, int py) const;
 
+  // Keyboard focus: only the tab stops take it. The focused control, or null
+  // when none has it or it can no longer take it (hidden or disabled).
+  Control* focused() const;
+  // A click on a tab stop gives it the focus; other controls leave it alone.
+  void focusOnClick(Control& control);
+  // Tab: the next shown and enabled tab stop in tab order, wrapping round.
+  void moveFocus(bool backwards);
+
  protected:
   void addControl(Control& control) { drawOrder_.push_back(&control); }
   void addTimer(Timer& timer) { timers_.push_back(&timer); }
+  void addTabStop(Control& control) { tabOrder_.push_back(&control); }
 
  private:
   std::vector<Control*> drawOrder_;
   std::vector<Timer*> timers_;
+  std::vector<Control*> tabOrder_;
+  Control* focused_ = nullptr;
 };
 
 // The window object. It lives for the whole run of the program, while its
@@ -284,6 +295,10 @@ class EventLoop {
 
   // A click at a pixel of the client area; true when a control took it.
   bool clickAt(int px, int py);
+  // Space or Enter: clicks the focused control; true when it took it.
+  bool pressFocused();
+  // Tab (backwards with Shift).
+  void moveFocus(bool backwards);
   // The user closes the window.
   void close();
   // The window is unloaded and nothing showed it again: the program ends.

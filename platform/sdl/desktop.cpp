@@ -187,6 +187,21 @@ void Screen::handle(const SDL_Event& event) {
         stale_ = true;
       }
       break;
+    case SDL_KEYDOWN:
+      // Tab moves the focus among the buttons; Enter clicks the focused one.
+      if (event.key.keysym.sym == SDLK_TAB) {
+        loop_.moveFocus((event.key.keysym.mod & KMOD_SHIFT) != 0);
+      } else if ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                 event.key.repeat == 0) {
+        loop_.pressFocused();
+      }
+      break;
+    case SDL_KEYUP:
+      // Space clicks the focused button when it is let go, as a button does.
+      if (event.key.keysym.sym == SDLK_SPACE) {
+        loop_.pressFocused();
+      }
+      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT && form) {
         pressed_ = form->clickTarget(event.button.x, event.button.y);

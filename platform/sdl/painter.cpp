@@ -146,6 +146,24 @@ void Painter::drawButton(const Item& item) {
   drawBevel(item.box, kWhite, kDarkShadow);
   drawBevel(inset(item.box, 1), kLight, kShadow);
   drawText(item.text, item.font, kBlack, item.box);
+  if (item.focused) {
+    drawFocusRectangle(inset(item.box, 3));
+  }
+}
+
+// The classic dotted rectangle inside a button that has the keyboard focus.
+void Painter::drawFocusRectangle(const form::PixelRect& box) {
+  setColor(kBlack);
+  const int right = box.x + box.w - 1;
+  const int bottom = box.y + box.h - 1;
+  for (int x = box.x; x <= right; x += 2) {
+    SDL_RenderDrawPoint(renderer_, x, box.y);
+    SDL_RenderDrawPoint(renderer_, x, bottom);
+  }
+  for (int y = box.y; y <= bottom; y += 2) {
+    SDL_RenderDrawPoint(renderer_, box.x, y);
+    SDL_RenderDrawPoint(renderer_, right, y);
+  }
 }
 
 // Lines wider than a pixel are laid side by side across the line's direction.

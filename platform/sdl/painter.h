@@ -27,6 +27,7 @@ class Painter {
   void drawPicture(const Item& item);
   void drawLabel(const Item& item);
   void drawButton(const Item& item);
+  void drawFocusRectangle(const form::PixelRect& box);
   void drawLine(const Item& item);
   void drawText(const std::string& text, const form::Font& font, form::Color color, const form::PixelRect& box);
   void setColor(form::Color color);

@@ -61,15 +61,18 @@ Item itemOf(const form::Control& control) {
 bool Item::operator==(const Item& other) const {
   return kind == other.kind && sameRect(box, other.box) && color == other.color && hasColor == other.hasColor &&
          text == other.text && picture == other.picture && sunkenFrame == other.sunkenFrame &&
-         sameFont(font, other.font) && from == other.from && to == other.to && lineWidth == other.lineWidth;
+         sameFont(font, other.font) && from == other.from && to == other.to && lineWidth == other.lineWidth &&
+         focused == other.focused;
 }
 
 Scene sceneOf(const form::Form& form) {
   Scene scene;
   scene.background = form.backColor;
+  const form::Control* focused = form.focused();
   for (const form::Control* control : form.drawOrder()) {
     if (control->visible && control->kind() != form::Kind::TextField) {
       scene.items.push_back(itemOf(*control));
+      scene.items.back().focused = control == focused;
     }
   }
   return scene;

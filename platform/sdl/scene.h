@@ -28,6 +28,7 @@ struct Item {
   Point from;  // a line's ends
   Point to;
   int lineWidth = 0;
+  bool focused = false;  // a button with the keyboard focus
 
   bool operator==(const Item& other) const;
 };

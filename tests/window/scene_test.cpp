@@ -34,18 +34,25 @@ class SmallForm : public form::Form {
     addControl(label);
     addControl(hidden);
     addControl(field);
+    button.top = 1500;
+    button.width = 600;
+    button.height = 300;
+    addControl(button);
+    addTabStop(button);
   }
   form::Shape hole{"hole"};
   form::Label label{"label"};
   form::Picture hidden{"hidden"};
   form::TextField field{"field"};
+  form::Button button{"button"};
 };
 
 TEST(SceneTest, HoldsTheShownControlsBottomFirst) {
   SmallForm f;
   const desktop::Scene scene = desktop::sceneOf(f);
-  ASSERT_EQ(scene.items.size(), 2u);
+  ASSERT_EQ(scene.items.size(), 3u);
   EXPECT_EQ(scene.items[0].kind, form::Kind::Shape);
+  EXPECT_EQ(scene.items[2].kind, form::Kind::Button);
   EXPECT_EQ(scene.items[1].text, "60");
   EXPECT_EQ(scene.items[1].box.x, 20);
   EXPECT_EQ(scene.items[1].box.w, 40);
@@ -68,6 +75,7 @@ TEST(SceneTest, DiffersExactlyWhenTheWindowWouldLookDifferent) {
       {"a hidden control", [](SmallForm& f) { f.label.visible = false; }, true},
       {"a shown control", [](SmallForm& f) { f.hidden.visible = true; }, true},
       {"a hidden text field's text", [](SmallForm& f) { f.field.setText("7"); }, false},
+      {"the focus comes to a button", [](SmallForm& f) { f.moveFocus(false); }, true},
   };
   for (const Case& c : cases) {
     SmallForm f;

@@ -4,7 +4,7 @@
 # controls' boxes (twips / 15 = pixels).
 #   window_test.sh look|start TAVREL CLOSE_WINDOW WORK_DIR
 #   look:  size, centring, the scene at load, closing by the window manager
-#   start: the entry ends, Start appears, a click on it brings the pieces
+#   start: the entry ends, Start appears, Tab and Space on it bring the pieces
 set -euo pipefail
 
 mode=$1
@@ -73,7 +73,19 @@ case $mode in
     wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"
     [ $((SECONDS - shown)) -ge 1 ] || fail "Start appeared before the entry could have ended"
     expect_none "entry label gone" 255 255 0 3735 3360 3240 525
-    click_start
+    # The keyboard: Tab gives Start the focus (its dotted rectangle), and
+    # Space clicks it. The game's own test clicks Start with the mouse.
+    xdotool mousemove --window "$wid" 10 600
+    xdotool windowfocus "$wid" key Tab
+    wait_for 5 20 0 0 0 4118 5970 2475 60 || fail "no focus rectangle on Start after Tab ($shot)"
+    echo "ok: Tab gives Start the focus"
+    xdotool key space
+    deadline=$((SECONDS + 5))
+    until take_shot && [ "$(count 0 255 255 4118 5970 2475 720)" -eq 0 ]; do
+      [ $SECONDS -lt $deadline ] || fail "Start still shown after Space ($shot)"
+      sleep 0.05
+    done
+    echo "ok: Space clicked Start"
     # The pieces stand at their zigzag places, tav(6) left of tav(5).
     for spot in "2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980"; do
       set -- $spot
