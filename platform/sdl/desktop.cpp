@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 #include <array>
@@ -38,6 +40,26 @@ void setWindowIcon(SDL_Window* sdlWindow, const std::string& iconFolder) {
   }
 }
 
+XErrorHandler sdlXErrorHandler = nullptr;
+
+// SDL wakes its own event wait by sending an event to its window over a
+// second connection. One that finds the window already gone (at closing) is
+// harmless, but the error would reach Xlib's default handler through SDL's,
+// and that ends the program with status 1. Every other error goes on to SDL.
+int ignoreLostWakeups(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+    return 0;
+  }
+  return sdlXErrorHandler ? sdlXErrorHandler(display, error) : 0;
+}
+
+void guardAgainstLostWakeups() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "x11") {
+    sdlXErrorHandler = XSetErrorHandler(ignoreLostWakeups);
+  }
+}
+
 // Sets up SDL, SDL_ttf and the fonts, and takes them down in reverse order.
 struct Libraries {
   bool ready = false;
@@ -51,6 +73,7 @@ struct Libraries {
       return;
     }
     IMG_Init(IMG_INIT_PNG);
+    guardAgainstLostWakeups();
     ready = true;
   }
   Libraries(const Libraries&) = delete;
