@@ -18,9 +18,7 @@ const std::string kPlayLanded = "play \"tavrelin.mp3\"";
 struct Flight : ::testing::Test {
   Scenario s;
   void SetUp() override {
-    s.arrive();
-    s.keepAntagonistAway();
-    ASSERT_TRUE(s.click(s.f().st));
+    ASSERT_TRUE(s.startClear());
     s.takeCues();
   }
   void expectOnlyEnabled(std::size_t flying) {
@@ -42,9 +40,7 @@ TEST(FlightLength, BackRowLandsOnTheFiftyEighthTickFrontRowOnTheSixtySixth) {
                               {2, 66, 8790, 2190}, {4, 66, 8790, 2190}, {5, 66, 8790, 2190}};
   for (const auto& c : cases) {
     Scenario s;
-    s.arrive();
-    s.keepAntagonistAway();
-    s.click(s.f().st);
+    s.startClear();
     s.takeCues();
     auto& piece = s.f().tav[c.piece];
     const form::Twips left = piece.left;
@@ -89,9 +85,7 @@ TEST(FlightLength, GoalLineIsReachedInclusively) {
   const GoalCase cases[] = {{2265, 1, 2265}, {2200, 1, 2200}, {2266, 1, 2166}, {2365, 1, 2265}, {2366, 2, 2166}};
   for (const auto& c : cases) {
     Scenario s;
-    s.arrive();
-    s.keepAntagonistAway();
-    s.click(s.f().st);
+    s.startClear();
     s.takeCues();
     s.f().tav[4].top = c.top;
     EXPECT_EQ(s.fly(4), c.ticks) << c.top;

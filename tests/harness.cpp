@@ -55,6 +55,12 @@ std::vector<std::string> Scenario::takeCues() {
 
 void Scenario::keepAntagonistAway() { f().def.top = 10000000; }
 
+bool Scenario::startClear() {
+  arrive();
+  keepAntagonistAway();
+  return click(f().st);
+}
+
 void Scenario::parkAntagonist(form::Twips left, form::Twips top) {
   f().fuT.setEnabled(false);
   f().def.left = left;

@@ -83,6 +83,9 @@ class Scenario {
   // Puts the antagonist far below its zone: each wander tick then only lifts
   // it by 700 and draws nothing, so for some 45 minutes no flight meets it.
   void keepAntagonistAway();
+  // The entry over, the antagonist kept away, Start clicked; true when the
+  // click reached Start.
+  bool startClear();
   // Stops the wandering and puts the antagonist where a case needs it.
   void parkAntagonist(form::Twips left, form::Twips top);
   // Clicks a piece and lets its flight run, 30 ms at a time, until `sele`

@@ -30,9 +30,7 @@ struct Score : ::testing::Test {
   bool flyingAtEnd = false;  // sele at the moment of the last EndGame
 
   void SetUp() override {
-    s.arrive();
-    s.keepAntagonistAway();
-    ASSERT_TRUE(s.click(s.f().st));
+    ASSERT_TRUE(s.startClear());
     started = s.clock.now();
     s.takeCues();
     s.sound.onSend = [this](const std::string& cue) {
@@ -135,9 +133,7 @@ TEST(Win, EachPartingLineCanBeSaid) {
                                                  {std::nextafter(1.0f, 0.0f), "みくびったか"}};
   for (const auto& [draw, line] : cases) {
     Scenario s;
-    s.arrive();
-    s.keepAntagonistAway();
-    s.click(s.f().st);
+    s.startClear();
     s.fly(1);
     s.fly(3);
     s.random.script = {draw};

@@ -35,9 +35,7 @@ std::vector<std::size_t> ray(std::size_t k) { return {k, k + 6, k + 12}; }
 // Starts a game on arrival and lands pieces 1, 3 and 6: the win comes on the
 // third landing's tick.
 std::int64_t winGame(Scenario& s) {
-  s.arrive();
-  s.keepAntagonistAway();
-  s.click(s.f().st);
+  s.startClear();
   for (std::size_t piece : {1u, 3u, 6u}) s.fly(piece);
   return s.clock.now();
 }
@@ -255,9 +253,7 @@ TEST_F(Victory, CountersAtTheLimitKeepTheCycle) {
 // the scene; neither changes the course of the ending.
 TEST(Ending, FurtherEndGamesLeaveTheEndingsCourse) {
   Scenario s;
-  s.arrive();
-  s.keepAntagonistAway();
-  s.click(s.f().st);
+  s.startClear();
   const std::int64_t started = s.clock.now();
   s.fly(1);
   s.fly(3);
