@@ -17,20 +17,9 @@ build=$root/build-bench
 program_dir=$build/program
 screen_args=(-s "-screen 0 1280x1024x24")
 
-px() { echo $((($1 + 7) / 15)); }
-
-find_window() {
-  wid=
-  local deadline=$((SECONDS + 30))
-  while [ -z "$wid" ] && [ $SECONDS -lt $deadline ]; do
-    wid=$(xdotool search --onlyvisible --name '^tavrel$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] || sleep 0.05
-  done
-  [ -n "$wid" ] || { echo "no tavrel window within 30 s" >&2; exit 1; }
-}
-
-# click LEFT TOP WIDTH HEIGHT (twips): a click at the box's centre.
-click() { xdotool mousemove --window "$wid" "$(px $(($1 + $3 / 2)))" "$(px $(($2 + $4 / 2)))" click 1; }
+# px, find_window and click_at, shared with the real-window tests.
+# shellcheck source=../tests/window/lib.sh
+source "$root/tests/window/lib.sh"
 
 # cpu_percent PID SECONDS: CPU use of the process over that time, in % of one core.
 cpu_percent() {
@@ -82,14 +71,14 @@ watched_game() {
   cd "$program_dir"
   SDL_AUDIODRIVER=dummy "$build/bench/timing" "$program_dir" >"$log" &
   pid=$!
-  find_window
+  find_window 30 || { echo "no tavrel window within 30 s" >&2; exit 1; }
   wait_line "$log" '^arrived' 15
-  click 4118 5970 2475 720
+  click_at 4118 5970 2475 720
   wait_line "$log" '^start' 5
   local piece
   for piece in "$@"; do
     set -- ${spots[$piece]}
-    click "$1" "$2" 795 795
+    click_at "$1" "$2" 795 795
     sleep 2.2
   done
 }

@@ -14,10 +14,10 @@ namespace {
 using test::Scenario;
 using Cues = std::vector<std::string>;
 
-const std::string kPlayTune = "play \"tavrelgame1.mid\"";
-const std::string kCloseTune = "close \"tavrelgame1.mid\"";
-const std::string kPlayLose = "play \"lose1.mp3\"";
-const std::string kPlayLanded = "play \"tavrelin.mp3\"";
+using test::kCloseTune;
+using test::kPlayLanded;
+using test::kPlayLose;
+using test::kPlayTune;
 constexpr form::Color kRed = 255;
 
 // A game started a little after the arrival, the monster kept away so that

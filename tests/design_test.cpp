@@ -202,7 +202,7 @@ TEST(Design, OnlyTheReadmeLabelTakesAClickAfterLoad) {
   EXPECT_EQ(s.f().clickTarget(40, 75), &s.f().oyomi);
 }
 
-const std::vector<std::string> kCloseCues{"close \"tavrelgame1.mid\"", "close \"tavrelgame2.mid\""};
+const std::vector<std::string> kCloseCues{test::kCloseTune, test::kCloseVictory};
 
 TEST(Lifecycle, ClosingSendsBothCloseCuesAndEnds) {
   Scenario s;

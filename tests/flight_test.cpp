@@ -11,8 +11,7 @@ namespace {
 
 using test::Scenario;
 using Cues = std::vector<std::string>;
-
-const std::string kPlayLanded = "play \"tavrelin.mp3\"";
+using test::kPlayLanded;
 
 // Started on arrival with the monster out of every column.
 struct Flight : ::testing::Test {

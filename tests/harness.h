@@ -59,6 +59,14 @@ struct FakeSystem : platform::System {
   std::string programFolder() override;
 };
 
+// The sound cues that the game sends.
+inline const std::string kPlayTune = "play \"tavrelgame1.mid\"";
+inline const std::string kCloseTune = "close \"tavrelgame1.mid\"";
+inline const std::string kPlayVictory = "play \"tavrelgame2.mid\"";
+inline const std::string kCloseVictory = "close \"tavrelgame2.mid\"";
+inline const std::string kPlayLanded = "play \"tavrelin.mp3\"";
+inline const std::string kPlayLose = "play \"lose1.mp3\"";
+
 constexpr std::uintptr_t kWindowHandle = 0x7A7;
 const std::string kHomepage = "https://tavrel.test/";
 

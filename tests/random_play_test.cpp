@@ -26,8 +26,8 @@ int gamesToPlay() {
 }
 
 const std::set<std::string> kAllowedCues{
-    "play \"tavrelgame1.mid\"", "play \"tavrelgame2.mid\"", "play \"tavrelin.mp3\"", "play \"lose1.mp3\"",
-    "close \"tavrelgame1.mid\"", "close \"tavrelgame2.mid\"", "close \"tavrelin.mp3\"", "close \"lose1.mp3\""};
+    test::kPlayTune,  test::kPlayVictory,  test::kPlayLanded,          test::kPlayLose,
+    test::kCloseTune, test::kCloseVictory, "close \"tavrelin.mp3\"", "close \"lose1.mp3\""};
 
 class Player {
  public:

@@ -14,10 +14,10 @@ namespace {
 using test::Scenario;
 using Cues = std::vector<std::string>;
 
-const std::string kCloseTune = "close \"tavrelgame1.mid\"";
-const std::string kPlayLose = "play \"lose1.mp3\"";
-const std::string kPlayVictory = "play \"tavrelgame2.mid\"";
-const std::string kPlayLanded = "play \"tavrelin.mp3\"";
+using test::kCloseTune;
+using test::kPlayLanded;
+using test::kPlayLose;
+using test::kPlayVictory;
 const std::string kExit = "フロン君退場";
 constexpr form::Color kRed = 255;
 constexpr form::Color kYellow = 65535;

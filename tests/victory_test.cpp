@@ -266,7 +266,7 @@ TEST(Ending, FurtherEndGamesLeaveTheEndingsCourse) {
   s.takeCues();
 
   s.advance(started + 60000 - s.clock.now());
-  EXPECT_EQ(s.takeCues(), (std::vector<std::string>{"close \"tavrelgame1.mid\"", "play \"tavrelgame2.mid\""}));
+  EXPECT_EQ(s.takeCues(), (std::vector<std::string>{test::kCloseTune, test::kPlayVictory}));
   EXPECT_FALSE(f.cou.visible);
   // Still on the schedule that the win set: the 46th move at 4600 ms.
   s.advance(won + 4600 - s.clock.now());

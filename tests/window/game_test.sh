@@ -37,7 +37,6 @@ filled_slots() {
 
 taunt_red() { count 255 0 0 3735 3360 6975 600; }
 parting_red() { count 255 0 0 7410 4890 3300 600; }
-retry_shown() { [ "$(count 240 240 240 9330 720 1245 375)" -ge $(($(area 1245 375) / 2)) ]; }
 
 start_game
 wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"

@@ -18,18 +18,23 @@ start_game() {
     2>"$work/stderr.txt" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
-  # xdotool's own --sync dies when a window vanishes while it walks the
-  # tree (SDL makes short-lived windows at start-up): poll instead.
-  wid=
-  local deadline=$((SECONDS + 60))
-  while [ -z "$wid" ] && [ $SECONDS -lt $deadline ]; do
-    wid=$(xdotool search --onlyvisible --name '^tavrel$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] || sleep 0.1
-  done
-  if [ -z "$wid" ]; then
+  if ! find_window 60; then
     kill -0 "$pid" 2>/dev/null || fail "the game ended without a window: $(tail -n 5 "$work/stderr.txt")"
     fail "no window titled tavrel within 60 s; visible: $(xdotool search --onlyvisible --name . 2>/dev/null | xargs)"
   fi
+}
+
+# find_window SECONDS: sets wid to the game's window once it shows. xdotool's
+# own --sync dies when a window vanishes while it walks the tree (SDL makes
+# short-lived windows at start-up): poll instead.
+find_window() {
+  wid=
+  local deadline=$((SECONDS + $1))
+  while [ -z "$wid" ] && [ $SECONDS -lt $deadline ]; do
+    wid=$(xdotool search --onlyvisible --name '^tavrel$' 2>/dev/null | head -n 1) || true
+    [ -n "$wid" ] || sleep 0.05
+  done
+  [ -n "$wid" ]
 }
 
 # The file changes only when a whole new screenshot is there.
@@ -92,6 +97,8 @@ wait_for() {
 click_at() {
   xdotool mousemove --window "$wid" "$(px $(($1 + $3 / 2)))" "$(px $(($2 + $4 / 2)))" click 1
 }
+
+retry_shown() { [ "$(count 240 240 240 9330 720 1245 375)" -ge $(($(area 1245 375) / 2)) ]; }
 
 # Clicks the shown Start button and waits until it has gone.
 click_start() {

@@ -95,7 +95,6 @@ expect_opened() {
 }
 
 spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
-retry_shown() { [ "$(count 240 240 240 9330 720 1245 375)" -ge $(($(area 1245 375) / 2)) ]; }
 # Red words, in whatever font: the taunt, or after a win the parting line.
 red_words() { count_where 'r > 0.6 && g < 0.3 && b < 0.3' 3735 3360 6975 2100; }
 
