@@ -40,30 +40,30 @@ void setWindowIcon(SDL_Window* sdlWindow, const std::string& iconFolder) {
   }
 }
 
-XErrorHandler sdlXErrorHandler = nullptr;
+XErrorHandler xlibErrorHandler = nullptr;
 
 // SDL wakes its own event wait by sending an event to its window over a
-// second connection. One that finds the window already gone (at closing) is
-// harmless, but the error would reach Xlib's default handler through SDL's,
-// and that ends the program with status 1. Every other error goes on to SDL.
+// second connection. When the window closes, the server may destroy the
+// window before it takes that event; the error comes back only when SDL
+// closes that connection at its end, and Xlib's default handler would then
+// end the program with status 1. Such an error is harmless and dropped;
+// every other goes on to Xlib's handler.
 int ignoreLostWakeups(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
     return 0;
   }
-  return sdlXErrorHandler ? sdlXErrorHandler(display, error) : 0;
+  return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
 }
 
-void guardAgainstLostWakeups() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string(driver) == "x11") {
-    sdlXErrorHandler = XSetErrorHandler(ignoreLostWakeups);
-  }
-}
+// Set before SDL starts: SDL chains to the handler it found and puts it back
+// at its end, when the late error arrives.
+void guardAgainstLostWakeups() { xlibErrorHandler = XSetErrorHandler(ignoreLostWakeups); }
 
 // Sets up SDL, SDL_ttf and the fonts, and takes them down in reverse order.
 struct Libraries {
   bool ready = false;
   Libraries() {
+    guardAgainstLostWakeups();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "tavrel: no display: %s\n", SDL_GetError());
       return;
@@ -73,7 +73,6 @@ struct Libraries {
       return;
     }
     IMG_Init(IMG_INIT_PNG);
-    guardAgainstLostWakeups();
     ready = true;
   }
   Libraries(const Libraries&) = delete;
