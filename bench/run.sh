@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$root/build-bench
 program_dir=$build/program
-screen_args=(-s "-screen 0 1280x1024x24")
+on_display=(bash "$root/tests/window/on_display.sh")
 
 # px, find_window and click_at, shared with the real-window tests.
 # shellcheck source=../tests/window/lib.sh
@@ -119,14 +119,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 for i in $(seq "$runs"); do
-  xvfb-run -a "${screen_args[@]}" bash "$0" --one-start "$work/probe$i.txt" >>"$work/starts.txt"
+  "${on_display[@]}" bash "$0" --one-start "$work/probe$i.txt" >>"$work/starts.txt"
   echo "start run $i: $(tail -n 1 "$work/starts.txt")" >&2
 done
 # The minute and the win run side by side, each on its own server.
-xvfb-run -a "${screen_args[@]}" bash "$0" --one-minute "$work/minute.txt" &
+"${on_display[@]}" bash "$0" --one-minute "$work/minute.txt" &
 minute_job=$!
 sleep 1
-xvfb-run -a "${screen_args[@]}" bash "$0" --one-win "$work/win.txt" &
+"${on_display[@]}" bash "$0" --one-win "$work/win.txt" &
 win_job=$!
 "$build/bench/virtual_time" 200 >"$work/virtual.txt"
 wait "$minute_job" "$win_job"

@@ -14,7 +14,7 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick
   icoutils sox libsox-fmt-mp3 desktop-file-utils
   procps
 )

@@ -36,8 +36,9 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # Start from another folder: the launcher itself has to find the program folder.
+on_display=$(dirname "$0")/../window/on_display.sh
 cd /
-xvfb-run -a sh -c '
+bash "$on_display" sh -c '
   "$1/bin/tavrel" &
   game=$!
   found=""

@@ -1,5 +1,5 @@
 # Shell functions shared by the real-window tests: start the game on the X
-# server that xvfb-run started, find its window, take screenshots, count
+# server that on_display.sh started, find its window, take screenshots, count
 # pixels of a colour in a control's box (twips / 15 = pixels), click, close.
 # The sourcing script sets: tavrel, close_window, program_dir, work, shot.
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the game in a real window on the X server that xvfb-run started, and
+# Runs the game in a real window on the X server that on_display.sh started, and
 # checks what it shows by counting pixels of the expected colours in the
 # controls' boxes (twips / 15 = pixels).
 #   window_test.sh look|start TAVREL CLOSE_WINDOW WORK_DIR
