@@ -202,6 +202,62 @@ TEST(Design, OnlyTheReadmeLabelTakesAClickAfterLoad) {
   EXPECT_EQ(s.f().clickTarget(40, 75), &s.f().oyomi);
 }
 
+struct PlayerClick {
+  const char* name;
+  // Brings a started game (the monster kept away) to the moment and gives
+  // the pixel that the player clicks.
+  test::Pixel (*setUp)(Scenario&);
+  // The control that the click belongs to, or null.
+  const form::Control* (*owner)(const game::TavrelForm&);
+  bool handled;
+};
+
+// A click belongs to the topmost shown control under the pointer; only its
+// own Click handler may take it, and nothing beneath ever does.
+TEST(Design, AClickGoesToTheTopmostShownControlOrNowhere) {
+  const PlayerClick cases[] = {
+      {"a piece in the clear", [](Scenario& s) { return test::centreOf(s.f().tav[3]); },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.tav[3]; }, true},
+      {"a disabled piece during a flight",
+       [](Scenario& s) {
+         s.click(s.f().tav[1]);
+         return test::centreOf(s.f().tav[0]);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.tav[0]; }, false},
+      {"a label lying over a piece",
+       [](Scenario& s) {
+         s.f().Label3.visible = true;
+         s.f().Label3.left = s.f().tav[5].left;
+         s.f().Label3.top = s.f().tav[5].top;
+         return test::centreOf(s.f().tav[5]);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.Label3; }, false},
+      {"the title over a slot",
+       [](Scenario& s) {
+         s.f().Label1[0].top = 1000;  // inside the middle slot, its centre on the slot's
+         return test::centreOf(s.f().Label1[0]);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.Label1[0]; }, false},
+      {"the hole, away from the title and the slots", [](Scenario&) { return test::Pixel{181, 66}; },
+       [](const game::TavrelForm&) -> const form::Control* { return nullptr; }, false},
+      {"the monster on the hole",
+       [](Scenario& s) {
+         s.parkAntagonist(2500, 300);
+         return test::centreOf(s.f().def);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.def; }, false},
+      {"the read-me label", [](Scenario& s) { return test::centreOf(s.f().oyomi); },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.oyomi; }, true},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    ASSERT_TRUE(s.startClear()) << c.name;
+    const test::Pixel at = c.setUp(s);
+    EXPECT_EQ(s.f().controlAt(at.x, at.y), c.owner(s.f())) << c.name;
+    EXPECT_EQ(s.clickAt(at), c.handled) << c.name;
+  }
+}
+
 const std::vector<std::string> kCloseCues{test::kCloseTune, test::kCloseVictory};
 
 TEST(Lifecycle, ClosingSendsBothCloseCuesAndEnds) {

@@ -70,6 +70,13 @@ inline const std::string kPlayLose = "play \"lose1.mp3\"";
 constexpr std::uintptr_t kWindowHandle = 0x7A7;
 const std::string kHomepage = "https://tavrel.test/";
 
+// The pixel at the centre of a control's box.
+struct Pixel {
+  int x;
+  int y;
+};
+Pixel centreOf(const form::Control& control);
+
 class Scenario {
  public:
   explicit Scenario(std::uint32_t seed = 1);
@@ -80,6 +87,7 @@ class Scenario {
   // Clicks the pixel at the centre of a control's box, routed as any click is.
   bool click(const form::Control& control);
   bool clickAt(int px, int py) { return loop.clickAt(px, py); }
+  bool clickAt(Pixel p) { return loop.clickAt(p.x, p.y); }
 
   // The antagonist's entry ends after 52 ticks of 40 ms.
   void arrive() { advance(2080); }
