@@ -323,14 +323,41 @@ TEST(Services, ClockSeededDrawsLieInTheUnitInterval) {
   }
 }
 
-TEST(Services, NumbersAndTexts) {
-  const std::pair<const char*, double> reads[] = {
-      {"60", 60}, {"0", 0}, {"7", 7}, {"", 0}, {"abc", 0}, {" 12x", 12}, {"-3", -3}, {"2.5", 2.5}};
-  for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
-  EXPECT_EQ(platform::textFromNumber(60.0 - 1), "59");
-  EXPECT_EQ(platform::textFromNumber(0), "0");
-  EXPECT_EQ(platform::textFromNumber(6), "6");
+// Every text the game writes and reads: the counts, the piece indices and
+// the seconds.
+TEST(Services, TheGamesNumbersGoThroughTextAndBack) {
+  for (int n = 0; n <= 60; ++n) {
+    const std::string text = platform::textFromNumber(n);
+    EXPECT_EQ(text, std::to_string(n));
+    EXPECT_EQ(platform::numberFromText(text), n) << text;
+  }
+  EXPECT_EQ(platform::textFromNumber(platform::numberFromText("60") - 1), "59");
   EXPECT_EQ(platform::soundCommand("play", "tavrelgame1.mid"), "play \"tavrelgame1.mid\"");
+}
+
+TEST(Services, NumberFromTextReadsOnlyADecimalNumberAtTheStart) {
+  const std::pair<const char*, double> reads[] = {
+      // No decimal number at the start.
+      {"", 0}, {" ", 0}, {"abc", 0}, {"x12", 0}, {"0x1A", 0},
+      {"inf", 0}, {"-inf", 0}, {"INF", 0}, {"infinity", 0}, {"nan", 0},
+      {"+", 0}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-3", 0}, {"-+3", 0}, {"--3", 0}, {"- 3", 0},
+      // Blanks, one sign, digits with an optional fraction; the rest is ignored.
+      {"007", 7}, {" 12x", 12}, {"\t7", 7}, {"12 34", 12}, {"-3", -3}, {"+3", 3}, {" -2.5", -2.5},
+      {".5", 0.5}, {"-.5", -0.5}, {"5.", 5}, {"1.5.3", 1.5}, {"100000", 100000},
+      // No exponent.
+      {"1e5", 1},
+  };
+  for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
+}
+
+TEST(Services, TextFromNumberWritesDigitsWithoutAnExponent) {
+  const std::pair<double, const char*> writes[] = {
+      {0, "0"}, {59, "59"}, {100000, "100000"}, {1e21, "1000000000000000000000"}, {-3, "-3"},
+      {-100000, "-100000"}, {2.5, "2.5"}, {0.1, "0.1"}, {-0.25, "-0.25"}, {1e-6, "0.000001"},
+      // Only a fraction below a millionth keeps an exponent.
+      {1.5e-7, "1.5e-07"},
+  };
+  for (const auto& [value, text] : writes) EXPECT_EQ(platform::textFromNumber(value), text) << text;
 }
 
 }  // namespace
