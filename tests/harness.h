@@ -70,6 +70,19 @@ inline const std::string kPlayLose = "play \"lose1.mp3\"";
 constexpr std::uintptr_t kWindowHandle = 0x7A7;
 const std::string kHomepage = "https://tavrel.test/";
 
+// The indices of the shown members of a control array.
+template <typename Array>
+std::vector<std::size_t> shownOf(const Array& controls) {
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].visible) shown.push_back(i);
+  }
+  return shown;
+}
+
+// The three segments of ray k (0 to 5) of the closing scene.
+inline std::vector<std::size_t> ray(std::size_t k) { return {k, k + 6, k + 12}; }
+
 // The pixel at the centre of a control's box.
 struct Pixel {
   int x;
