@@ -272,16 +272,16 @@ TEST_F(Score, ThirdLandingAfterTheMinuteWinsInRed) {
 // What EndGame's steps have done by the moment of a sound cue, and after the
 // event that ran it.
 struct Moment {
-  std::string cue;  // empty: after the event
-  bool buttons;     // homepage and Retry shown
-  bool pieces;      // any piece shown
-  bool seconds;     // cou shown
-  bool label2;
-  bool red;         // Label2's colour
-  std::string caption;
-  bool title;
-  bool sinking;   // tav2T
-  bool counting;  // gamecou
+  std::string cue;      // empty: after the event
+  bool buttons;         // homepage and Retry shown
+  bool pieces;          // any piece shown
+  bool seconds;         // cou shown
+  bool label2;          // shown
+  bool red;             // Label2's colour
+  std::string caption;  // Label2's
+  bool title;           // shown
+  bool sinking;         // tav2T running
+  bool counting;        // gamecou running
   bool operator==(const Moment&) const = default;
 };
 
