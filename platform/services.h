@@ -57,9 +57,11 @@ struct Services {
 // The integer part of n times one draw: 0 to n - 1.
 std::int16_t chooseOneOf(RandomSource& random, int n);
 
-// The value of the decimal number at the start of a text; 0 where there is none.
+// The value of the decimal number, with an optional sign, at the start of a
+// text after any blanks; 0 where there is none.
 double numberFromText(const std::string& text);
-// The shortest decimal text of a number: "59".
+// The shortest decimal text of a number, without an exponent but for a
+// fraction below a millionth: "59", "100000", "-3", "2.5".
 std::string textFromNumber(double value);
 
 // A sound command string: play "tavrelin.mp3".

@@ -49,6 +49,27 @@ TEST(Entry, ArrivesOnTheFiftySecondTickAndOpensTheGame) {
   EXPECT_EQ(f.Text1.text(), "");
 }
 
+// The mark is 4283 and counts as arrived; the top plays no part.
+TEST(Entry, ALeftEdgeOnTheMarkHasArrivedOneTwipAboveHasNot) {
+  const struct {
+    form::Twips leftAfterTick;
+    bool arrives;
+  } cases[] = {{4284, false}, {4283, true}, {4282, true}};
+  for (const auto& c : cases) {
+    Scenario s;
+    s.advance(40);
+    s.f().def.left = c.leftAfterTick + 100;  // the next tick moves it 100 to the left
+    s.advance(40);
+    const auto& f = s.f();
+    EXPECT_EQ(f.def.left, c.leftAfterTick);
+    EXPECT_EQ(f.fugT.enabled(), !c.arrives) << c.leftAfterTick;
+    EXPECT_EQ(f.fuT.enabled(), c.arrives) << c.leftAfterTick;
+    EXPECT_EQ(f.st.visible, c.arrives) << c.leftAfterTick;
+    EXPECT_EQ(f.Label2.visible, !c.arrives) << c.leftAfterTick;
+    for (const auto& piece : f.tav) EXPECT_EQ(piece.enabled, c.arrives) << c.leftAfterTick;
+  }
+}
+
 struct WanderCase {
   const char* name;
   form::Twips left, top;
@@ -161,21 +182,34 @@ TEST(Wandering, BoundsFollowTheHoleAndTheMarkOfText1) {
   }
 }
 
-// Over a long run of real draws the monster stays within 725..7871 across
-// and 1067..4873 down, and so never leaves the window nor reaches a piece at rest.
+// One tick's move: 2000 across or 700 down or up at a bound, else a random
+// step of 700 to 1199 down or up with 500 more across.
+bool isWanderMove(form::Twips across, form::Twips down) {
+  const form::Twips x = std::abs(across);
+  const form::Twips y = std::abs(down);
+  return (x == 2000 && y == 0) || (x == 0 && y == 700) || (y >= 700 && y <= 1199 && x == y + 500);
+}
+
+// Over a long run of real draws every tick makes one move of the rules, and
+// the monster stays within 725..7871 across and 1067..4873 down, and so never
+// leaves the window nor reaches a piece at rest.
 TEST(Wandering, LongRunStaysInItsRange) {
   for (std::uint32_t seed : {1u, 2u, 3u, 2024u}) {
     Scenario s(seed);
     s.arrive();
     form::Twips minLeft = 1e9f, maxLeft = -1e9f, minTop = 1e9f, maxTop = -1e9f;
     for (int tick = 0; tick < 6000; ++tick) {
+      const form::Twips left = s.f().def.left;
+      const form::Twips top = s.f().def.top;
       s.advance(200);
       const auto& def = s.f().def;
+      ASSERT_TRUE(isWanderMove(def.left - left, def.top - top))
+          << "seed " << seed << " tick " << tick << ": " << left << "," << top << " to " << def.left << ","
+          << def.top;
       minLeft = std::min(minLeft, def.left);
       maxLeft = std::max(maxLeft, def.left);
       minTop = std::min(minTop, def.top);
       maxTop = std::max(maxTop, def.top);
-      ASSERT_EQ(def.left, std::floor(def.left)) << "seed " << seed << " tick " << tick;
     }
     EXPECT_GE(minLeft, 725) << "seed " << seed;
     EXPECT_LE(maxLeft, 7871) << "seed " << seed;

@@ -202,6 +202,62 @@ TEST(Design, OnlyTheReadmeLabelTakesAClickAfterLoad) {
   EXPECT_EQ(s.f().clickTarget(40, 75), &s.f().oyomi);
 }
 
+struct PlayerClick {
+  const char* name;
+  // Brings a started game (the monster kept away) to the moment and gives
+  // the pixel that the player clicks.
+  test::Pixel (*setUp)(Scenario&);
+  // The control that the click belongs to, or null.
+  const form::Control* (*owner)(const game::TavrelForm&);
+  bool handled;
+};
+
+// A click belongs to the topmost shown control under the pointer; only its
+// own Click handler may take it, and nothing beneath ever does.
+TEST(Design, AClickGoesToTheTopmostShownControlOrNowhere) {
+  const PlayerClick cases[] = {
+      {"a piece in the clear", [](Scenario& s) { return test::centreOf(s.f().tav[3]); },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.tav[3]; }, true},
+      {"a disabled piece during a flight",
+       [](Scenario& s) {
+         s.click(s.f().tav[1]);
+         return test::centreOf(s.f().tav[0]);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.tav[0]; }, false},
+      {"a label lying over a piece",
+       [](Scenario& s) {
+         s.f().Label3.visible = true;
+         s.f().Label3.left = s.f().tav[5].left;
+         s.f().Label3.top = s.f().tav[5].top;
+         return test::centreOf(s.f().tav[5]);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.Label3; }, false},
+      {"the title over a slot",
+       [](Scenario& s) {
+         s.f().Label1[0].top = 1000;  // inside the middle slot, its centre on the slot's
+         return test::centreOf(s.f().Label1[0]);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.Label1[0]; }, false},
+      {"the hole, away from the title and the slots", [](Scenario&) { return test::Pixel{181, 66}; },
+       [](const game::TavrelForm&) -> const form::Control* { return nullptr; }, false},
+      {"the monster on the hole",
+       [](Scenario& s) {
+         s.parkAntagonist(2500, 300);
+         return test::centreOf(s.f().def);
+       },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.def; }, false},
+      {"the read-me label", [](Scenario& s) { return test::centreOf(s.f().oyomi); },
+       [](const game::TavrelForm& f) -> const form::Control* { return &f.oyomi; }, true},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    ASSERT_TRUE(s.startClear()) << c.name;
+    const test::Pixel at = c.setUp(s);
+    EXPECT_EQ(s.f().controlAt(at.x, at.y), c.owner(s.f())) << c.name;
+    EXPECT_EQ(s.clickAt(at), c.handled) << c.name;
+  }
+}
+
 const std::vector<std::string> kCloseCues{test::kCloseTune, test::kCloseVictory};
 
 TEST(Lifecycle, ClosingSendsBothCloseCuesAndEnds) {
@@ -267,14 +323,41 @@ TEST(Services, ClockSeededDrawsLieInTheUnitInterval) {
   }
 }
 
-TEST(Services, NumbersAndTexts) {
-  const std::pair<const char*, double> reads[] = {
-      {"60", 60}, {"0", 0}, {"7", 7}, {"", 0}, {"abc", 0}, {" 12x", 12}, {"-3", -3}, {"2.5", 2.5}};
-  for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
-  EXPECT_EQ(platform::textFromNumber(60.0 - 1), "59");
-  EXPECT_EQ(platform::textFromNumber(0), "0");
-  EXPECT_EQ(platform::textFromNumber(6), "6");
+// Every text the game writes and reads: the counts, the piece indices and
+// the seconds.
+TEST(Services, TheGamesNumbersGoThroughTextAndBack) {
+  for (int n = 0; n <= 60; ++n) {
+    const std::string text = platform::textFromNumber(n);
+    EXPECT_EQ(text, std::to_string(n));
+    EXPECT_EQ(platform::numberFromText(text), n) << text;
+  }
+  EXPECT_EQ(platform::textFromNumber(platform::numberFromText("60") - 1), "59");
   EXPECT_EQ(platform::soundCommand("play", "tavrelgame1.mid"), "play \"tavrelgame1.mid\"");
+}
+
+TEST(Services, NumberFromTextReadsOnlyADecimalNumberAtTheStart) {
+  const std::pair<const char*, double> reads[] = {
+      // No decimal number at the start.
+      {"", 0}, {" ", 0}, {"abc", 0}, {"x12", 0}, {"0x1A", 0},
+      {"inf", 0}, {"-inf", 0}, {"INF", 0}, {"infinity", 0}, {"nan", 0},
+      {"+", 0}, {"-", 0}, {".", 0}, {"-.", 0}, {"+-3", 0}, {"-+3", 0}, {"--3", 0}, {"- 3", 0},
+      // Blanks, one sign, digits with an optional fraction; the rest is ignored.
+      {"007", 7}, {" 12x", 12}, {"\t7", 7}, {"12 34", 12}, {"-3", -3}, {"+3", 3}, {" -2.5", -2.5},
+      {".5", 0.5}, {"-.5", -0.5}, {"5.", 5}, {"1.5.3", 1.5}, {"100000", 100000},
+      // No exponent.
+      {"1e5", 1},
+  };
+  for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
+}
+
+TEST(Services, TextFromNumberWritesDigitsWithoutAnExponent) {
+  const std::pair<double, const char*> writes[] = {
+      {0, "0"}, {59, "59"}, {100000, "100000"}, {1e21, "1000000000000000000000"}, {-3, "-3"},
+      {-100000, "-100000"}, {2.5, "2.5"}, {0.1, "0.1"}, {-0.25, "-0.25"}, {1e-6, "0.000001"},
+      // Only a fraction below a millionth keeps an exponent.
+      {1.5e-7, "1.5e-07"},
+  };
+  for (const auto& [value, text] : writes) EXPECT_EQ(platform::textFromNumber(value), text) << text;
 }
 
 }  // namespace

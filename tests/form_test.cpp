@@ -1,6 +1,7 @@
 // The contracts of the form model that the game's handlers rely on.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,11 @@
 
 namespace {
 
-// A window with two overlapping buttons, a picture, a field and three timers.
+// A window with a picture, two buttons and, on top of them, the shape and a
+// line, all over the same box; a field and three timers.
 struct TestForm : form::Form {
   explicit TestForm(const form::Clock& clock) : a(clock, "a", 100, false), b(clock, "b", 50, false), c(clock, "c", 30, false) {
-    for (form::Control* control : {static_cast<form::Control*>(&picture), static_cast<form::Control*>(&lower),
-                                   static_cast<form::Control*>(&upper)}) {
+    for (form::Control* control : std::initializer_list<form::Control*>{&picture, &lower, &upper, &shape, &line}) {
       control->left = 0;
       control->top = 0;
       control->width = 300;  // 20 pixels
@@ -26,6 +27,8 @@ struct TestForm : form::Form {
   form::Picture picture{"picture"};
   form::Button lower{"lower"};
   form::Button upper{"upper"};
+  form::Shape shape{"shape"};
+  form::Line line{"line"};
   form::TextField field{"field"};
   form::Timer a;
   form::Timer b;
@@ -146,13 +149,15 @@ struct RoutingCase {
   const char* expected;
 };
 
-TEST_F(FormTest, ClickReachesTheTopmostShownEnabledControlWithAHandler) {
+// A click belongs to the topmost shown control under the pointer, through the
+// shape and the line above it; only that control's own handler can take it.
+TEST_F(FormTest, ClickBelongsToTheTopmostShownControlAndGoesNoFurther) {
   const RoutingCase cases[] = {
       {"upper takes it", true, true, true, true, "upper"},
-      {"hidden upper", false, true, true, true, "lower"},
-      {"disabled upper", true, false, true, true, "lower"},
-      {"upper without handler", true, true, false, true, "lower"},
-      {"nothing left", false, true, true, false, ""},
+      {"hidden upper lets it through", false, true, true, true, "lower"},
+      {"disabled upper keeps it from lower", true, false, true, true, ""},
+      {"upper without a handler keeps it from lower", true, true, false, true, ""},
+      {"only the picture without a handler", false, true, true, false, ""},
   };
   for (const auto& c : cases) {
     auto& f = window.f();

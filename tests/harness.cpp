@@ -37,10 +37,12 @@ Scenario::Scenario(std::uint32_t seed)
   window.show();
 }
 
-bool Scenario::click(const form::Control& control) {
+Pixel centreOf(const form::Control& control) {
   const form::PixelRect r = control.pixelRect();
-  return loop.clickAt(r.x + r.w / 2, r.y + r.h / 2);
+  return {r.x + r.w / 2, r.y + r.h / 2};
 }
+
+bool Scenario::click(const form::Control& control) { return clickAt(centreOf(control)); }
 
 void Scenario::arriveAndStart() {
   arrive();

@@ -70,6 +70,26 @@ inline const std::string kPlayLose = "play \"lose1.mp3\"";
 constexpr std::uintptr_t kWindowHandle = 0x7A7;
 const std::string kHomepage = "https://tavrel.test/";
 
+// The indices of the shown members of a control array.
+template <typename Array>
+std::vector<std::size_t> shownOf(const Array& controls) {
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].visible) shown.push_back(i);
+  }
+  return shown;
+}
+
+// The three segments of ray k (0 to 5) of the closing scene.
+inline std::vector<std::size_t> ray(std::size_t k) { return {k, k + 6, k + 12}; }
+
+// The pixel at the centre of a control's box.
+struct Pixel {
+  int x;
+  int y;
+};
+Pixel centreOf(const form::Control& control);
+
 class Scenario {
  public:
   explicit Scenario(std::uint32_t seed = 1);
@@ -80,6 +100,7 @@ class Scenario {
   // Clicks the pixel at the centre of a control's box, routed as any click is.
   bool click(const form::Control& control);
   bool clickAt(int px, int py) { return loop.clickAt(px, py); }
+  bool clickAt(Pixel p) { return loop.clickAt(p.x, p.y); }
 
   // The antagonist's entry ends after 52 ticks of 40 ms.
   void arrive() { advance(2080); }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "harness.h"
 
@@ -25,9 +26,10 @@ int gamesToPlay() {
   return games ? std::atoi(games) : 6000;
 }
 
-const std::set<std::string> kAllowedCues{
-    test::kPlayTune,  test::kPlayVictory,  test::kPlayLanded,          test::kPlayLose,
-    test::kCloseTune, test::kCloseVictory, "close \"tavrelin.mp3\"", "close \"lose1.mp3\""};
+// The cues of the game's table: the landing chime and the loss sound are
+// never closed.
+const std::set<std::string> kAllowedCues{test::kPlayTune,  test::kPlayLanded,   test::kPlayLose,
+                                         test::kPlayVictory, test::kCloseTune, test::kCloseVictory};
 
 class Player {
  public:
@@ -116,8 +118,16 @@ class Player {
     }
     ASSERT_GE(f.ho.width, 0);
     ASSERT_GE(f.ho.height, 0);
-    ASSERT_GE(s.window.SigaiStep, 0);
-    ASSERT_GE(s.window.HitoStep, 0);
+    // The closing scene shows nothing yet, or the frames that its counters
+    // named last: one ray of three segments and one person.
+    const auto rays = test::shownOf(f.sigai);
+    if (!rays.empty()) {
+      ASSERT_EQ(rays, test::ray(static_cast<std::size_t>((s.window.SigaiStep - 1) % 6)));
+    }
+    const auto people = test::shownOf(f.hito);
+    if (!people.empty()) {
+      ASSERT_EQ(people, std::vector<std::size_t>{static_cast<std::size_t>((s.window.HitoStep - 1) % 4)});
+    }
   }
 
   test::Scenario s;
@@ -144,6 +154,8 @@ TEST(RandomPlay, ThousandsOfGamesKeepEveryInvariant) {
     losses += player.sawLoss() ? 1 : 0;
   }
   std::cout << "runs that reached a closing scene: " << wins << ", a loss display: " << losses << "\n";
+  EXPECT_GT(wins, 0) << "no run reached the win's closing scene";
+  EXPECT_GT(losses, 0) << "no run reached the loss display";
 }
 
 }  // namespace

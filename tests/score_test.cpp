@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,87 @@ TEST_F(Score, ThirdLandingAfterTheMinuteWinsInRed) {
   EXPECT_FALSE(f.Label1[0].visible);
   EXPECT_FALSE(f.sele.enabled());
   EXPECT_EQ(filledSlots(), (std::vector<bool>{true, true, true}));
+}
+
+// What EndGame's steps have done by the moment of a sound cue, and after the
+// event that ran it.
+struct Moment {
+  std::string cue;      // empty: after the event
+  bool buttons;         // homepage and Retry shown
+  bool pieces;          // any piece shown
+  bool seconds;         // cou shown
+  bool label2;          // shown
+  bool red;             // Label2's colour
+  std::string caption;  // Label2's
+  bool title;           // shown
+  bool sinking;         // tav2T running
+  bool counting;        // gamecou running
+  bool operator==(const Moment&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Moment& m) {
+  return out << "{'" << m.cue << "' buttons " << m.buttons << " pieces " << m.pieces << " seconds " << m.seconds
+             << " Label2 " << m.label2 << " red " << m.red << " '" << m.caption << "' title " << m.title
+             << " sinking " << m.sinking << " counting " << m.counting << "}";
+}
+
+Moment momentOf(const game::TavrelForm& f, const std::string& cue) {
+  return {cue,
+          f.Command1.visible && f.re.visible,
+          std::any_of(f.tav.begin(), f.tav.end(), [](const auto& piece) { return piece.visible; }),
+          f.cou.visible,
+          f.Label2.visible,
+          f.Label2.foreColor == kRed,
+          f.Label2.caption(),
+          f.Label1[0].visible,
+          f.tav2T.enabled(),
+          f.gamecou.enabled()};
+}
+
+struct EndGameCase {
+  const char* name;
+  void (*prepare)(Scenario&);
+  void (*end)(Scenario&);
+  std::vector<Moment> moments;
+};
+
+// EndGame shows the buttons and hides the pieces before it closes the tune;
+// it shows the taunt in red, or hides the title and starts the sinking, only
+// after the loss or victory cue; it stops the countdown last. The minute
+// hides the seconds before it calls EndGame.
+TEST(EndGame, ItsStepsFallAroundItsCuesInOrder) {
+  const std::string kArrival = "フロン君登場";
+  const std::string kTaunt = "いい調子だぜ！";
+  const EndGameCase cases[] = {
+      {"the minute ends the game",
+       [](Scenario&) {},
+       [](Scenario& s) { s.advance(60000); },
+       {{kCloseTune, true, false, false, false, false, kArrival, true, false, true},
+        {kPlayLose, true, false, false, false, false, kArrival, true, false, true},
+        {"", true, false, false, true, true, kTaunt, true, false, false}}},
+      {"the third piece lands",
+       [](Scenario& s) {
+         s.fly(1);
+         s.fly(3);
+       },
+       [](Scenario& s) { s.fly(6); },
+       {{kPlayLanded, false, true, true, false, false, kArrival, true, false, true},
+        {kCloseTune, true, false, true, true, false, kExit, true, false, true},
+        {kPlayVictory, true, false, true, true, false, kExit, true, false, true},
+        {"", true, false, true, true, false, kExit, false, true, false}}},
+  };
+  for (const auto& c : cases) {
+    Scenario s;
+    ASSERT_TRUE(s.startClear()) << c.name;
+    c.prepare(s);
+    s.takeCues();
+    s.random.script = {0.0f};  // the taunt or the parting line
+    std::vector<Moment> moments;
+    s.sound.onSend = [&](const std::string& cue) { moments.push_back(momentOf(s.f(), cue)); };
+    c.end(s);
+    moments.push_back(momentOf(s.f(), ""));
+    EXPECT_EQ(moments, c.moments) << c.name;
+  }
 }
 
 }  // namespace

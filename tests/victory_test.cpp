@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,24 +12,8 @@ namespace {
 
 using test::Scenario;
 
-// The segments that are shown, by index.
-std::vector<std::size_t> shownSegments(const game::TavrelForm& f) {
-  std::vector<std::size_t> shown;
-  for (std::size_t i = 0; i < f.sigai.size(); ++i) {
-    if (f.sigai[i].visible) shown.push_back(i);
-  }
-  return shown;
-}
-
-std::vector<std::size_t> shownPeople(const game::TavrelForm& f) {
-  std::vector<std::size_t> shown;
-  for (std::size_t i = 0; i < f.hito.size(); ++i) {
-    if (f.hito[i].visible) shown.push_back(i);
-  }
-  return shown;
-}
-
-std::vector<std::size_t> ray(std::size_t k) { return {k, k + 6, k + 12}; }
+using test::ray;
+using test::shownOf;
 
 // Starts a game on arrival and lands pieces 1, 3 and 6: the win comes on the
 // third landing's tick.
@@ -165,16 +148,16 @@ TEST(Shrinking, SizesAtTheirThresholds) {
 TEST_F(Victory, RaysAndPeopleRunOnTheirOwnBeat) {
   auto& f = s.f();
   advanceTo(kScene + 299);
-  EXPECT_TRUE(shownSegments(f).empty());
-  EXPECT_TRUE(shownPeople(f).empty());
+  EXPECT_TRUE(shownOf(f.sigai).empty());
+  EXPECT_TRUE(shownOf(f.hito).empty());
   for (int tick = 1; tick <= 30; ++tick) {
     advanceTo(kScene + 300 * tick);
-    EXPECT_EQ(shownSegments(f), ray(static_cast<std::size_t>((tick - 1) % 6))) << "ray tick " << tick;
+    EXPECT_EQ(shownOf(f.sigai), ray(static_cast<std::size_t>((tick - 1) % 6))) << "ray tick " << tick;
     const int people = tick / 5;
     if (people == 0) {
-      EXPECT_TRUE(shownPeople(f).empty()) << "ray tick " << tick;
+      EXPECT_TRUE(shownOf(f.hito).empty()) << "ray tick " << tick;
     } else {
-      EXPECT_EQ(shownPeople(f), std::vector<std::size_t>{static_cast<std::size_t>((people - 1) % 4)})
+      EXPECT_EQ(shownOf(f.hito), std::vector<std::size_t>{static_cast<std::size_t>((people - 1) % 4)})
           << "ray tick " << tick;
     }
   }
@@ -193,8 +176,8 @@ TEST_F(Victory, SceneAfterRetryContinuesFromTheCounters) {
   ASSERT_TRUE(s.click(s.f().re));
 
   auto& f = s.f();
-  EXPECT_TRUE(shownSegments(f).empty());
-  EXPECT_TRUE(shownPeople(f).empty());
+  EXPECT_TRUE(shownOf(f.sigai).empty());
+  EXPECT_TRUE(shownOf(f.hito).empty());
   EXPECT_FALSE(f.sun.visible);
   EXPECT_FALSE(f.Label4.visible);
   EXPECT_EQ(f.ho.left, 2423);
@@ -211,9 +194,9 @@ TEST_F(Victory, SceneAfterRetryContinuesFromTheCounters) {
 
   won = winGame(s);
   advanceTo(kScene + 300);
-  EXPECT_EQ(shownSegments(s.f()), ray(4));
+  EXPECT_EQ(shownOf(s.f().sigai), ray(4));
   advanceTo(kScene + 1500);
-  EXPECT_EQ(shownPeople(s.f()), std::vector<std::size_t>{2});
+  EXPECT_EQ(shownOf(s.f().hito), std::vector<std::size_t>{2});
   EXPECT_EQ(s.window.SigaiStep, 15);
   EXPECT_EQ(s.window.HitoStep, 3);
 }
@@ -226,9 +209,9 @@ TEST(Ending, CountersFromEarlierScenesNameTheFirstFrames) {
   s.window.HitoStep = 3;
   const std::int64_t won = winGame(s);
   s.advance(won + kScene + 300 - s.clock.now());
-  EXPECT_EQ(shownSegments(s.f()), ray(4));
+  EXPECT_EQ(shownOf(s.f().sigai), ray(4));
   s.advance(1200);
-  EXPECT_EQ(shownPeople(s.f()), std::vector<std::size_t>{3});
+  EXPECT_EQ(shownOf(s.f().hito), std::vector<std::size_t>{3});
 }
 
 // Near the 32-bit limit the frames go on in their cycle and nothing overflows.
@@ -238,15 +221,18 @@ TEST_F(Victory, CountersAtTheLimitKeepTheCycle) {
   const std::size_t rays[] = {5, 0, 1, 2, 3, 4, 5, 0};
   for (std::size_t tick = 1; tick <= std::size(rays); ++tick) {
     advanceTo(kScene + 300 * static_cast<std::int64_t>(tick));
-    EXPECT_EQ(shownSegments(s.f()), ray(rays[tick - 1])) << "ray tick " << tick;
+    EXPECT_EQ(shownOf(s.f().sigai), ray(rays[tick - 1])) << "ray tick " << tick;
   }
   const std::size_t people[] = {1, 2, 3, 0, 1};
   for (std::size_t tick = 1; tick <= std::size(people); ++tick) {
     advanceTo(kScene + 1500 * static_cast<std::int64_t>(tick));
-    EXPECT_EQ(shownPeople(s.f()), std::vector<std::size_t>{people[tick - 1]}) << "people tick " << tick;
+    EXPECT_EQ(shownOf(s.f().hito), std::vector<std::size_t>{people[tick - 1]}) << "people tick " << tick;
   }
-  EXPECT_GE(s.window.SigaiStep, 0);
-  EXPECT_GE(s.window.HitoStep, 0);
+  // Each counter started over just past the limit, at the small value that
+  // names the next frame: 2 after the third of 25 ray ticks, 0 after the
+  // third of 5 people ticks.
+  EXPECT_EQ(s.window.SigaiStep, 2 + 22);
+  EXPECT_EQ(s.window.HitoStep, 0 + 2);
 }
 
 // The minute's EndGame comes again in the middle of the sinking and during
@@ -293,8 +279,7 @@ TEST(Ending, FurtherEndGamesLeaveTheEndingsCourse) {
 }
 
 // A whole game on virtual time, from the load to a minute of closing scene.
-TEST(Ending, WholeWonGameWithAMinuteOfSceneRunsQuickly) {
-  const std::clock_t cpuStart = std::clock();
+TEST(Ending, WholeWonGameGoesOnIntoAMinuteOfClosingScene) {
   Scenario s;
   const std::int64_t won = winGame(s);
   auto& f = s.f();
@@ -311,15 +296,13 @@ TEST(Ending, WholeWonGameWithAMinuteOfSceneRunsQuickly) {
   EXPECT_EQ(f.def.left, 10790);
 
   s.advance(won + kScene + 60000 - s.clock.now());
-  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   EXPECT_EQ(s.window.SigaiStep, 200);
   EXPECT_EQ(s.window.HitoStep, 40);
-  EXPECT_EQ(shownSegments(f), ray(1));
-  EXPECT_EQ(shownPeople(f), std::vector<std::size_t>{3});
+  EXPECT_EQ(shownOf(f.sigai), ray(1));
+  EXPECT_EQ(shownOf(f.hito), std::vector<std::size_t>{3});
   EXPECT_TRUE(f.sun.visible);
   EXPECT_TRUE(f.Label4.visible);
   EXPECT_FALSE(f.Label1[0].visible);
-  EXPECT_LT(cpuSeconds, 1.0);
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ Size estimateText(const Font& font, const std::string& text) {
 
 bool canTakeFocus(const Control& control) { return control.visible && control.enabled; }
 
+// Lines and the shape have no events, and text fields are never drawn: a
+// click passes through them to whatever lies beneath.
+bool canHoldAClick(const Control& control) {
+  const Kind kind = control.kind();
+  return control.visible && kind != Kind::Line && kind != Kind::Shape && kind != Kind::TextField;
+}
+
 TextMeasure& currentMeasure() {
   static TextMeasure measure = estimateText;
   return measure;
@@ -84,14 +91,19 @@ void Timer::dropMissedTicks(std::int64_t now) {
   }
 }
 
-Control* Form::clickTarget(int px, int py) const {
+Control* Form::controlAt(int px, int py) const {
   for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
     Control* control = *it;
-    if (control->visible && control->enabled && control->click && control->pixelRect().contains(px, py)) {
+    if (canHoldAClick(*control) && control->pixelRect().contains(px, py)) {
       return control;
     }
   }
   return nullptr;
+}
+
+Control* Form::clickTarget(int px, int py) const {
+  Control* control = controlAt(px, py);
+  return control && control->enabled && control->click ? control : nullptr;
 }
 
 Control* Form::focused() const { return focused_ && canTakeFocus(*focused_) ? focused_ : nullptr; }

@@ -213,7 +213,13 @@ class Form {
   // Timers due at the same instant tick in this order.
   const std::vector<Timer*>& timers() const { return timers_; }
 
-  // The topmost control at the pixel that is shown, enabled and has a Click handler.
+  // The control that a click at the pixel belongs to: the topmost shown one
+  // there. Lines and the shape have no events and never stop a click; the
+  // hidden text fields never take part.
+  Control* controlAt(int px, int py) const;
+  // The control whose Click handler a click at the pixel runs: the one that it
+  // belongs to, if that is enabled and has a handler. Otherwise nothing gets
+  // the click, not even a control beneath.
   Control* clickTarget(int px, int py) const;
 
   // Keyboard focus: only the tab stops take it. The focused control, or null

@@ -78,15 +78,6 @@ Scene sceneOf(const form::Form& form) {
   return scene;
 }
 
-const form::Control* controlAt(const form::Form& form, int px, int py) {
-  const auto& order = form.drawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const form::Control* control = *it;
-    if (control->visible && control->kind() != form::Kind::TextField && control->pixelRect().contains(px, py)) {
-      return control;
-    }
-  }
-  return nullptr;
-}
+const form::Control* controlAt(const form::Form& form, int px, int py) { return form.controlAt(px, py); }
 
 }  // namespace desktop

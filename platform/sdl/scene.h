@@ -42,7 +42,8 @@ struct Scene {
 // The shown controls of the form, bottom first.
 Scene sceneOf(const form::Form& form);
 
-// The topmost shown control under the pixel, or null.
+// The control that the pointer is over, by the rule of a click: lines and
+// the shape let it through to what lies beneath.
 const form::Control* controlAt(const form::Form& form, int px, int py);
 
 }  // namespace desktop

@@ -88,7 +88,7 @@ TEST(SceneTest, DiffersExactlyWhenTheWindowWouldLookDifferent) {
 TEST(SceneTest, ThePointerFollowsTheTopmostShownControl) {
   SmallForm f;
   EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.label);  // over the hole, under nothing hidden
-  EXPECT_EQ(desktop::controlAt(f, 5, 5), &f.hole);
+  EXPECT_EQ(desktop::controlAt(f, 5, 5), nullptr) << "the shape, like a line, lets the pointer through";
   EXPECT_EQ(desktop::controlAt(f, 200, 200), nullptr);
   f.hidden.visible = true;
   EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.hidden);
