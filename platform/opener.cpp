@@ -61,6 +61,9 @@ std::int32_t DesktopOpener::execute(std::uintptr_t, const char* verb, const std:
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
       // No such folder, or one that cannot be entered: the game's own stays.
     }
+    // The opener, and the editor or browser it starts, get standard input,
+    // output and error only: none of the game's files, fonts or connections.
+    closefrom(3);
     pid_t started = 0;
     _exit(posix_spawnp(&started, opener, nullptr, nullptr, arguments, environ) == 0 ? 0 : 1);
   }

@@ -19,8 +19,9 @@ constexpr std::int32_t kOpenNoAssociation = 31;  // a verb other than "open", or
 // existing folder, else in the game's current folder. A text holding a NUL
 // names nothing and gives kOpenFileNotFound. The owner window, the
 // parameters and the show command have no counterpart here and are ignored.
-// Returns once the opener has been started, without waiting for it, and
-// leaves no child process behind.
+// The opener inherits standard input, output and error, and no other open
+// file. Returns once the opener has been started, without waiting for it,
+// and leaves no child process behind.
 class DesktopOpener : public Shell {
  public:
   std::int32_t execute(std::uintptr_t owner, const char* verb, const std::string& file, const char* parameters,

@@ -11,12 +11,14 @@ run_packages=(
   fonts-ipafont-gothic fonts-rocknroll
   timgm6mb-soundfont
   xdg-utils
+  libxcursor-dev
 )
 test_packages=(
   libgtest-dev
   xvfb xdotool x11-utils imagemagick
   icoutils sox libsox-fmt-mp3 desktop-file-utils
   procps
+  libxfixes-dev
 )
 
 wanted=("${run_packages[@]}")

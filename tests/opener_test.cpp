@@ -1,5 +1,7 @@
 // The desktop opener, run for real against a stand-in xdg-open put first on
-// PATH that records its folder and its arguments, each byte for byte.
+// PATH that records its folder, its arguments (each byte for byte) and the
+// files it inherited.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@ namespace fs = std::filesystem;
 struct Record {
   std::string folder;
   std::vector<std::string> arguments;
+  std::string openFiles;  // the files it passes on, as `ls -l /proc/self/fd` sees them
 };
 
 std::string readFile(const fs::path& path) {
@@ -62,6 +65,7 @@ class Opener : public ::testing::Test {
               "rec='" + record_.string() + "'\n"
               "mkdir \"$rec.tmp\" || exit 1\n"
               "pwd -P > \"$rec.tmp/folder\"\n"
+              "ls -l /proc/self/fd > \"$rec.tmp/fds\"\n"
               "i=0\n"
               "for a in \"$@\"; do i=$((i+1)); printf '%s' \"$a\" > \"$rec.tmp/$i\"; done\n"
               "mv \"$rec.tmp\" \"$rec\"\n");
@@ -89,6 +93,7 @@ class Opener : public ::testing::Test {
     }
     Record record;
     record.folder = readFile(record_ / "folder");
+    record.openFiles = readFile(record_ / "fds");
     if (!record.folder.empty() && record.folder.back() == '\n') record.folder.pop_back();
     for (int i = 1; fs::exists(record_ / std::to_string(i)); ++i) {
       record.arguments.push_back(readFile(record_ / std::to_string(i)));
@@ -123,6 +128,38 @@ TEST_F(Opener, HandsAnExistingFileOnAsOneArgument) {
   // Parameters have no place with a document: they are not handed on.
   const Record record = openAccepted(readme.string(), nullptr, "--help");
   EXPECT_EQ(record.arguments, std::vector<std::string>{readme.string()});
+}
+
+// The game holds files open without close-on-exec (SDL_ttf's fonts among
+// them): none of them may reach the opener, or the editor or browser that it
+// starts and that outlives the game.
+TEST_F(Opener, OpenerInheritsOnlyTheStandardStreams) {
+  const fs::path font = dir_ / "held-font.ttf";
+  writeFile(font, "font");
+  const int held = open(font.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  writeFile(dir_ / "plain.txt", "");
+  const Record record = openAccepted((dir_ / "plain.txt").string());
+  close(held);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+
+  // Lines "... FD -> TARGET"; besides the standard streams, ls holds only the
+  // folder that it lists.
+  std::istringstream lines(record.openFiles);
+  int listed = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const std::string target = line.substr(arrow + 4);
+    const int fd = std::stoi(line.substr(line.rfind(' ', arrow - 1) + 1));
+    const bool listedFolder = target.starts_with("/proc/") && target.ends_with("/fd");
+    EXPECT_TRUE(fd <= 2 || listedFolder) << record.openFiles;
+    ++listed;
+  }
+  EXPECT_GE(listed, 3) << record.openFiles;  // the listing came through
 }
 
 TEST_F(Opener, HostileNameReachesTheOpenerUnchangedAndRunsNothingElse) {

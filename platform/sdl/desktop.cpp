@@ -3,69 +3,88 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "fonts.h"
+#include "icon.h"
 #include "painter.h"
 #include "pointer.h"
 #include "scene.h"
+#include "x11.h"
 
 namespace desktop {
 
 namespace {
 
-// The window icon: the 48-pixel one, else the largest there is.
-constexpr std::array<int, 7> kWindowIconSizes{48, 256, 128, 64, 32, 24, 16};
-
+// The window icon: on X11 every image of the icon, so that the title bar,
+// the taskbar and the task switcher each take the size they show best;
+// elsewhere SDL's single icon, the 48-pixel image.
 void setWindowIcon(SDL_Window* sdlWindow, const std::string& iconFolder) {
-  for (int size : kWindowIconSizes) {
-    const std::string file = iconFolder + "/tavrel-" + std::to_string(size) + ".png";
-    if (!std::filesystem::exists(file)) {
-      continue;
-    }
-    if (SDL_Surface* icon = IMG_Load(file.c_str())) {
-      SDL_SetWindowIcon(sdlWindow, icon);
-      SDL_FreeSurface(icon);
-      return;
+  std::vector<SurfacePtr> icons;
+  std::vector<const SDL_Surface*> images;
+  for (int size : kIconSizes) {
+    if (SurfacePtr icon = loadIcon(iconFolder, size)) {
+      images.push_back(icon.get());
+      icons.push_back(std::move(icon));
     }
   }
-}
-
-XErrorHandler xlibErrorHandler = nullptr;
-
-// SDL wakes its own event wait by sending an event to its window over a
-// second connection. When the window closes, the server may destroy the
-// window before it takes that event; the error comes back only when SDL
-// closes that connection at its end, and Xlib's default handler would then
-// end the program with status 1. Such an error is harmless and dropped;
-// every other goes on to Xlib's handler.
-int ignoreLostWakeups(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
-    return 0;
+  if (icons.empty() || x11::setWindowIcons(sdlWindow, netWmIcon(images))) {
+    return;
   }
-  return xlibErrorHandler ? xlibErrorHandler(display, error) : 0;
+  const auto icon48 = std::find_if(icons.begin(), icons.end(), [](const SurfacePtr& icon) { return icon->w == 48; });
+  SDL_SetWindowIcon(sdlWindow, icon48 != icons.end() ? icon48->get() : icons.back().get());
 }
 
-// Set before SDL starts: SDL chains to the handler it found and puts it back
-// at its end, when the late error arrives.
-void guardAgainstLostWakeups() { xlibErrorHandler = XSetErrorHandler(ignoreLostWakeups); }
+// The video drivers that reach a display which the environment names, in
+// SDL's own order: an X server through DISPLAY, a Wayland compositor through
+// WAYLAND_DISPLAY. Left to itself, SDL would fall back to a driver that
+// shows nothing, and the game would run on unseen.
+std::string realDisplayDrivers() {
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    const char* variable = driver == "x11" ? "DISPLAY" : driver == "wayland" ? "WAYLAND_DISPLAY" : nullptr;
+    const char* display = variable ? SDL_getenv(variable) : nullptr;
+    if (display && *display) {
+      drivers += (drivers.empty() ? "" : ",") + driver;
+    }
+  }
+  return drivers;
+}
+
+// Starts SDL's video on the driver that the user names, else on a real display.
+bool startVideo() {
+  const char* named = SDL_getenv("SDL_VIDEODRIVER");
+  if (named && *named) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "tavrel: no display: %s\n", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+  // Only these drivers are tried: the Wayland library, tried without a
+  // compositor, would print a complaint of its own.
+  const std::string drivers = realDisplayDrivers();
+  if (drivers.empty() || !SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE) ||
+      SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n");
+    return false;
+  }
+  return true;
+}
 
 // Sets up SDL, SDL_ttf and the fonts, and takes them down in reverse order.
 struct Libraries {
   bool ready = false;
   Libraries() {
-    guardAgainstLostWakeups();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "tavrel: no display: %s\n", SDL_GetError());
+    x11::guardAgainstLostWakeups();
+    if (!startVideo()) {
       return;
     }
     if (TTF_Init() != 0) {
@@ -146,7 +165,8 @@ Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const 
     return;
   }
   painter_ = std::make_unique<Painter>(renderer_, fonts, assets);
-  pointer_ = std::make_unique<Pointer>(assets + "/icons");
+  const int pointerSize = x11::pointerSize(sdlWindow_).value_or(pointerSizeFromEnvironment(SDL_getenv("XCURSOR_SIZE")));
+  pointer_ = std::make_unique<Pointer>(assets + "/icons", pointerSize);
   window.setHandle(SDL_GetWindowID(sdlWindow_));
   centredLoad_ = window.loadCount();
   SDL_ShowWindow(sdlWindow_);

@@ -117,14 +117,15 @@ void Painter::drawSunkenFrame(const form::PixelRect& box) {
   drawBevel(inset(box, 1), kDarkShadow, kLight);
 }
 
+// A picture fills its whole box, a framed one too: the frame lies beneath
+// and shows only where the picture is transparent.
 void Painter::drawPicture(const Item& item) {
-  const form::PixelRect inside = item.sunkenFrame ? inset(item.box, 2) : item.box;
-  if (SDL_Texture* texture = picture(item.picture); texture && inside.w > 0 && inside.h > 0) {
-    const SDL_Rect target = toSdl(inside);
-    SDL_RenderCopy(renderer_, texture, nullptr, &target);
-  }
   if (item.sunkenFrame) {
     drawSunkenFrame(item.box);
+  }
+  if (SDL_Texture* texture = picture(item.picture); texture && item.box.w > 0 && item.box.h > 0) {
+    const SDL_Rect target = toSdl(item.box);
+    SDL_RenderCopy(renderer_, texture, nullptr, &target);
   }
 }
 

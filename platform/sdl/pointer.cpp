@@ -1,47 +1,37 @@
 #include "pointer.h"
 
-#include <SDL_image.h>
-
-#include <array>
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+
+#include "icon.h"
 
 namespace desktop {
 
-namespace {
-
-constexpr std::array<int, 5> kIconSizes{16, 24, 32, 48, 64};
-constexpr int kDefaultPointerSize = 32;
-
-}  // namespace
-
-std::string pointerIconFile(const std::string& iconFolder, const char* xcursorSize) {
-  int wanted = xcursorSize ? std::atoi(xcursorSize) : 0;
-  if (wanted <= 0) {
-    wanted = kDefaultPointerSize;
-  }
-  std::string best;
-  int bestDistance = 0;
-  for (int size : kIconSizes) {
-    const std::string file = iconFolder + "/tavrel-" + std::to_string(size) + ".png";
-    const int distance = std::abs(size - wanted);
-    if ((best.empty() || distance < bestDistance) && std::filesystem::exists(file)) {
-      best = file;
-      bestDistance = distance;
-    }
-  }
-  return best;
+int pointerSizeFromEnvironment(const char* xcursorSize) {
+  const int size = xcursorSize ? std::atoi(xcursorSize) : 0;
+  return size > 0 ? size : kDefaultPointerSize;
 }
 
-Pointer::Pointer(const std::string& iconFolder) {
+// Scaled, the pointer has exactly the desktop's size, which often lies
+// between the icon's sizes (21 at 96 dpi, 40, 64 or 96 on a dense screen);
+// the nearest image would be a 48-pixel pointer at 96. Down, not up: a
+// smaller copy of a larger image stays sharp.
+PointerImage pointerImageFor(int systemSize) {
+  const int wanted = std::max(1, systemSize);
+  const auto larger = std::find_if(kIconSizes.begin(), kIconSizes.end(), [wanted](int size) { return size >= wanted; });
+  const int iconSize = larger != kIconSizes.end() ? *larger : kIconSizes.back();
+  return {iconSize, std::min(wanted, iconSize)};
+}
+
+Pointer::Pointer(const std::string& iconFolder, int systemSize) {
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  const std::string file = pointerIconFile(iconFolder, std::getenv("XCURSOR_SIZE"));
-  if (file.empty()) {
-    return;
+  const PointerImage image = pointerImageFor(systemSize);
+  SurfacePtr icon = loadIcon(iconFolder, image.iconSize);
+  if (icon && image.size != image.iconSize) {
+    icon = scaledIcon(*icon, image.size);
   }
-  if (SDL_Surface* icon = IMG_Load(file.c_str())) {
-    custom_ = SDL_CreateColorCursor(icon, icon->w / 2, icon->h / 2);
-    SDL_FreeSurface(icon);
+  if (icon) {
+    custom_ = SDL_CreateColorCursor(icon.get(), icon->w / 2, icon->h / 2);
   }
 }
 

@@ -8,13 +8,27 @@
 
 namespace desktop {
 
-// The icon file of the given size nearest to the system pointer size
-// (XCURSOR_SIZE, else 32) among those that exist; empty when none does.
-std::string pointerIconFile(const std::string& iconFolder, const char* xcursorSize);
+// The pointer size where the desktop names none: Xcursor's and SDL's own.
+constexpr int kDefaultPointerSize = 24;
+
+// The pointer size that XCURSOR_SIZE asks for, else the default.
+int pointerSizeFromEnvironment(const char* xcursorSize);
+
+// Which of the icon's images the pointer is drawn from, and its size.
+struct PointerImage {
+  int iconSize = 0;
+  int size = 0;
+  bool operator==(const PointerImage&) const = default;
+};
+
+// The pointer at the system's pointer size, scaled down from the smallest of
+// the icon's images that is at least that large; never larger than the
+// largest image.
+PointerImage pointerImageFor(int systemSize);
 
 class Pointer {
  public:
-  explicit Pointer(const std::string& iconFolder);
+  Pointer(const std::string& iconFolder, int systemSize);
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
   ~Pointer();

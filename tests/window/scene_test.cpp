@@ -2,16 +2,10 @@
 #include "platform/sdl/scene.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "platform/sdl/pointer.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class SmallForm : public form::Form {
  public:
@@ -94,27 +88,34 @@ TEST(SceneTest, ThePointerFollowsTheTopmostShownControl) {
   EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.hidden);
 }
 
-TEST(PointerIconTest, PicksTheNearestSizeThatExists) {
-  char pattern[] = "/tmp/tavrel-icons-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string folder = pattern;
-  for (int size : {16, 24, 64}) {
-    std::ofstream(folder + "/tavrel-" + std::to_string(size) + ".png") << "icon";
+TEST(PointerIconTest, IsTheSystemSizeScaledDownFromTheNextLargerImage) {
+  // clang-format off
+  const struct {
+    int systemSize;
+    desktop::PointerImage expected;
+  } cases[] = {
+      // The icon's own sizes.
+      {16, {16, 16}}, {24, {24, 24}}, {32, {32, 32}}, {48, {48, 48}}, {256, {256, 256}},
+      // Between them, scaled down from the next larger; 21 is Xcursor's size at 96 dpi.
+      {17, {24, 17}}, {21, {24, 21}}, {40, {48, 40}}, {49, {256, 49}}, {64, {256, 64}}, {96, {256, 96}},
+      // Never scaled up, never empty.
+      {300, {256, 256}}, {1, {16, 1}}, {0, {16, 1}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::pointerImageFor(c.systemSize), c.expected) << c.systemSize;
   }
+}
+
+TEST(PointerIconTest, OffX11TheSizeComesFromXcursorSizeElseTheDefault) {
   const struct {
     const char* xcursorSize;
-    const char* expected;
-  } cases[] = {
-      {nullptr, "24"}, {"", "24"},    {"junk", "24"},  // the default size 32
-      {"16", "16"},    {"24", "24"},  {"20", "16"},    // as near to 16 as to 24: the smaller wins
-      {"48", "64"},    {"128", "64"},
-  };
+    int expected;
+  } cases[] = {{nullptr, 24}, {"", 24}, {"junk", 24}, {"0", 24}, {"-32", 24}, {"40", 40}, {"64", 64}};
   for (const auto& c : cases) {
-    EXPECT_EQ(desktop::pointerIconFile(folder, c.xcursorSize), folder + "/tavrel-" + c.expected + ".png")
+    EXPECT_EQ(desktop::pointerSizeFromEnvironment(c.xcursorSize), c.expected)
         << (c.xcursorSize ? c.xcursorSize : "unset");
   }
-  fs::remove_all(folder);
-  EXPECT_EQ(desktop::pointerIconFile(folder, "32"), "");
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "icon.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+namespace {
+
+Uint32 pixelAt(const SDL_Surface& image, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(image.pixels) + static_cast<std::ptrdiff_t>(y) * image.pitch;
+  return reinterpret_cast<const Uint32*>(row)[x];
+}
+
+void setPixel(SDL_Surface& image, int x, int y, Uint32 pixel) {
+  auto* row = static_cast<Uint8*>(image.pixels) + static_cast<std::ptrdiff_t>(y) * image.pitch;
+  reinterpret_cast<Uint32*>(row)[x] = pixel;
+}
+
+// How much of the unit cell [cell, cell + 1) lies in [from, to).
+double coverage(int cell, double from, double to) {
+  return std::max(0.0, std::min(cell + 1.0, to) - std::max(static_cast<double>(cell), from));
+}
+
+Uint32 channel(Uint32 pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+// The mean ARGB colour of the area [left, right) x [top, bottom) of the image.
+Uint32 averageOver(const SDL_Surface& image, double left, double right, double top, double bottom) {
+  double area = 0;
+  double alpha = 0;
+  double red = 0;
+  double green = 0;
+  double blue = 0;
+  for (int y = static_cast<int>(top); y < bottom && y < image.h; ++y) {
+    for (int x = static_cast<int>(left); x < right && x < image.w; ++x) {
+      const double weight = coverage(x, left, right) * coverage(y, top, bottom);
+      const Uint32 pixel = pixelAt(image, x, y);
+      const double opacity = weight * channel(pixel, 24);
+      area += weight;
+      alpha += opacity;
+      red += opacity * channel(pixel, 16);
+      green += opacity * channel(pixel, 8);
+      blue += opacity * channel(pixel, 0);
+    }
+  }
+  if (alpha <= 0) {
+    return 0;
+  }
+  const auto mean = [](double sum, double over) { return static_cast<Uint32>(std::lround(sum / over)); };
+  return mean(alpha, area) << 24 | mean(red, alpha) << 16 | mean(green, alpha) << 8 | mean(blue, alpha);
+}
+
+}  // namespace
+
+SurfacePtr loadIcon(const std::string& iconFolder, int size) {
+  const std::string file = iconFolder + "/tavrel-" + std::to_string(size) + ".png";
+  SurfacePtr loaded(IMG_Load(file.c_str()));
+  if (!loaded) {
+    return nullptr;
+  }
+  return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+SurfacePtr scaledIcon(const SDL_Surface& image, int size) {
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!scaled) {
+    return nullptr;
+  }
+  const double stepX = static_cast<double>(image.w) / size;
+  const double stepY = static_cast<double>(image.h) / size;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      setPixel(*scaled, x, y, averageOver(image, x * stepX, (x + 1) * stepX, y * stepY, (y + 1) * stepY));
+    }
+  }
+  return scaled;
+}
+
+std::vector<unsigned long> netWmIcon(const std::vector<const SDL_Surface*>& images) {
+  std::vector<unsigned long> data;
+  for (const SDL_Surface* image : images) {
+    data.push_back(static_cast<unsigned long>(image->w));
+    data.push_back(static_cast<unsigned long>(image->h));
+    for (int y = 0; y < image->h; ++y) {
+      for (int x = 0; x < image->w; ++x) {
+        data.push_back(pixelAt(*image, x, y));
+      }
+    }
+  }
+  return data;
+}
+
+}  // namespace desktop

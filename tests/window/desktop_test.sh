@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# The desktop's details in the real program: the window's icon, the game's
+# pointer at the desktop's pointer size, a filled slot, and a run without a
+# display.
+#   desktop_test.sh MODE TAVREL CLOSE_WINDOW CURSOR_PROBE WORK_DIR
+# Modes:
+#   look:         (on_display.sh, XCURSOR_SIZE unset) every image of the icon
+#                 in _NET_WM_ICON; the pointer over the read-me label and Start
+#                 at Xcursor's default size, the arrow elsewhere; a filled slot
+#                 drawn over its whole box
+#   pointer_size: (on_display.sh) the pointer at XCURSOR_SIZE=40
+#   no_display:   (no X server) one line and a failure status when no display
+#                 can be reached; a video driver named by the user is kept
+set -euo pipefail
+
+mode=$1
+tavrel=$2
+close_window=$3
+cursor_probe=$4
+work=$5
+program_dir=$(dirname "$tavrel")
+rm -rf "$work"
+mkdir -p "$work"
+shot=$work/$mode.png
+
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+# The piece picture's blues; neither the green, the grey hole nor the frame
+# comes near them.
+piece_fx='b > 0.3 && b - r > 0.2'
+
+# _NET_WM_ICON holds exactly the icon's images, pixel for pixel: width,
+# height, then ARGB rows, for 16, 24, 32, 48 and 256.
+check_window_icon() {
+  local size expected=$work/icon-expected.txt actual=$work/icon-actual.txt
+  for size in 16 24 32 48 256; do
+    printf '%s\n%s\n' "$size" "$size"
+    convert "$program_dir/assets/icons/tavrel-$size.png" -depth 8 rgba:- | od -An -v -tu1 -w4 |
+      awk '{printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3}'
+  done >"$expected"
+  xprop -len 100000000 -id "$wid" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+    sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' | sed '/^$/d' >"$actual"
+  cmp -s "$expected" "$actual" ||
+    fail "_NET_WM_ICON is not the icon's five images: $(wc -l <"$actual") values," \
+      "expected $(wc -l <"$expected") ($actual)"
+  echo "ok: the window icon holds the images $(xprop -len 100000000 -id "$wid" _NET_WM_ICON |
+    sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs)"
+}
+
+# The server's pointer now: sets default_size, width, height, xhot, yhot and
+# blue (its clearly blue opaque pixels), and saves its image.
+read_pointer() {
+  local reading
+  reading=$("$cursor_probe" "$work/pointer.pam") || fail "cursor_probe failed"
+  read -r default_size width height xhot yhot blue <<<"$reading"
+}
+
+# expect_pointer WHAT SIZE LEFT TOP WIDTH HEIGHT: with the mouse at the box's
+# centre, the server shows the icon at SIZE x SIZE, hot spot at its centre.
+expect_pointer() {
+  local what=$1 size=$2 half=$(($2 / 2))
+  xdotool mousemove --window "$wid" "$(px $(($3 + $5 / 2)))" "$(px $(($4 + $6 / 2)))"
+  local deadline=$((SECONDS + 20))
+  while read_pointer; do
+    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] && [ "$xhot" -eq "$half" ] && [ "$yhot" -eq "$half" ] &&
+      [ "$blue" -ge $((size * size / 4)) ] && break
+    [ $SECONDS -lt $deadline ] || fail "$what: the pointer is ${width}x${height}, hot spot $xhot,$yhot," \
+      "$blue blue pixels; expected the icon at ${size}x${size}, hot spot $half,$half"
+    sleep 0.05
+  done
+  cp "$work/pointer.pam" "$work/pointer-$size.pam"
+  echo "ok: $what: the icon at ${size}x${size}, hot spot $half,$half ($blue blue pixels)"
+}
+
+expect_arrow() {
+  xdotool mousemove --window "$wid" 20 600
+  local deadline=$((SECONDS + 20))
+  while read_pointer && [ "$blue" -gt 0 ]; do
+    [ $SECONDS -lt $deadline ] || fail "the pointer over the background still shows the icon (${width}x${height})"
+    sleep 0.05
+  done
+  echo "ok: the arrow over the background (${width}x${height})"
+}
+
+spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
+first_slot_filled() { [ "$(count_where "$piece_fx" 3638 720 1005 1005)" -ge 50 ]; }
+
+# Launches the pieces one after another until one lands and fills the first
+# slot. The monster may catch them all: then, once the game is over, Retry
+# and a new game.
+fill_a_slot() {
+  local deadline=$((SECONDS + 240)) i clicked
+  while [ $SECONDS -lt $deadline ]; do
+    wait_for 30 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear ($shot)"
+    click_at 4118 5970 2475 720
+    for i in "${!spots[@]}"; do
+      set -- ${spots[$i]}
+      click_at "$1" "$2" 795 795
+      # A flight takes at most 66 ticks of 30 ms.
+      clicked=$(now_ms)
+      while [ $(($(now_ms) - clicked)) -lt 4000 ]; do
+        take_shot && first_slot_filled && return 0
+        sleep 0.1
+      done
+    done
+    # Seven pieces spent, or the minute over: Retry shows.
+    wait_for 70 $(($(area 1245 375) / 2)) 240 240 240 9330 720 1245 375 || fail "no Retry after a lost game ($shot)"
+    echo "ok: no piece landed in that game; Retry"
+    click_at 9330 720 1245 375
+  done
+  fail "no piece landed within 240 s ($shot)"
+}
+
+# The piece's spheres touch its picture's left, right and bottom edges: drawn
+# over the whole slot, they reach into the frame's outer two pixels there.
+check_filled_slot() {
+  local edge n
+  cp "$shot" "$work/filled-slot.png"
+  for edge in "left 3638 720 30 1005" "right 4613 720 30 1005" "bottom 3638 1695 1005 30"; do
+    set -- $edge
+    n=$(count_where "$piece_fx" "$2" "$3" "$4" "$5")
+    [ "$n" -ge 4 ] ||
+      fail "the filled slot's picture stops short of its $1 edge: $n piece pixels in its outer 2 px" \
+        "($work/filled-slot.png)"
+    echo "ok: the filled slot's picture reaches its $1 edge ($n piece pixels in the outer 2 px)"
+  done
+}
+
+expected_line="tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY"
+
+# run_without_display WHAT ENV-ARGUMENTS...: the game, with no Wayland
+# display, ends within 60 s with a failure status and exactly the one line.
+run_without_display() {
+  local what=$1 status=0
+  shift
+  (cd "$program_dir" && exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$@" \
+    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" ||
+    status=$?
+  [ "$status" -ne 124 ] || fail "$what: still running after 60 s"
+  [ "$status" -ne 0 ] || fail "$what: exit status 0"
+  [ "$(cat "$work/stderr.txt")" = "$expected_line" ] ||
+    fail "$what: stderr is \"$(cat "$work/stderr.txt")\", expected the one line \"$expected_line\""
+  [ ! -s "$work/stdout.txt" ] || fail "$what: wrote to stdout: $(head -c 200 "$work/stdout.txt")"
+  echo "ok: $what: exit status $status and the one line"
+}
+
+# A video driver that the user names is kept, even one that shows nothing:
+# the game runs on it and says nothing.
+run_on_named_driver() {
+  (cd "$program_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=0 "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" &
+  pid=$!
+  trap 'kill "$pid" 2>/dev/null || true' EXIT
+  # Running, it measures and draws its texts: it holds a font file open.
+  local deadline=$((SECONDS + 60))
+  until ls -l "/proc/$pid/fd" 2>/dev/null | grep -Eq '\.(ttf|ttc|otf)$'; do
+    kill -0 "$pid" 2>/dev/null || fail "SDL_VIDEODRIVER=offscreen: the game ended: $(tail -n 3 "$work/stderr.txt")"
+    [ $SECONDS -lt $deadline ] || fail "SDL_VIDEODRIVER=offscreen: no font opened within 60 s"
+    sleep 0.05
+  done
+  kill -0 "$pid" 2>/dev/null || fail "SDL_VIDEODRIVER=offscreen: the game ended"
+  [ ! -s "$work/stderr.txt" ] || fail "SDL_VIDEODRIVER=offscreen: stderr: $(head -n 3 "$work/stderr.txt")"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  trap - EXIT
+  echo "ok: SDL_VIDEODRIVER=offscreen is kept: the game runs on it, silent"
+}
+
+case $mode in
+  look)
+    unset XCURSOR_SIZE
+    start_game
+    check_window_icon
+    read_pointer
+    echo "Xcursor's default pointer size on this display: $default_size"
+    expect_pointer "over the read-me label" "$default_size" 300 1050 1905 285
+    expect_arrow
+    wait_for 30 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear ($shot)"
+    expect_pointer "over Start" "$default_size" 4118 5970 2475 720
+    fill_a_slot
+    check_filled_slot
+    close_and_expect_exit
+    ;;
+  pointer_size)
+    export XCURSOR_SIZE=40
+    start_game
+    read_pointer
+    [ "$default_size" -eq 40 ] || fail "Xcursor's default size is $default_size with XCURSOR_SIZE=40"
+    expect_pointer "over the read-me label at XCURSOR_SIZE=40" 40 300 1050 1905 285
+    close_and_expect_exit
+    ;;
+  no_display)
+    # A display number that no server has: Xvfb -displayfd counts up from 0.
+    n=59000
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    run_without_display "DISPLAY=:$n, where no server is" DISPLAY=":$n"
+    run_without_display "DISPLAY unset" -u DISPLAY
+    run_on_named_driver
+    ;;
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac

@@ -1,0 +1,153 @@
+// Pictures as the desktop handles them: the icon's images scaled down for the
+// pointer and packed for the X11 window icon, and a picture drawn in a framed
+// box on a software renderer.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/sdl/icon.h"
+#include "platform/sdl/painter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using desktop::SurfacePtr;
+
+constexpr Uint32 kRed = 0xFFFF0000;
+constexpr Uint32 kClearGreen = 0x0000FF00;  // transparent, with a colour that must not show
+
+// An ARGB image of `width` columns holding the pixels row by row.
+SurfacePtr image(int width, const std::vector<Uint32>& pixels) {
+  const int height = static_cast<int>(pixels.size()) / width;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+      reinterpret_cast<Uint32*>(row)[x] = pixels[static_cast<std::size_t>(y * width + x)];
+    }
+  }
+  return surface;
+}
+
+Uint32 pixelAt(const SDL_Surface& surface, int x, int y) {
+  const auto* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
+  return reinterpret_cast<const Uint32*>(row)[x];
+}
+
+std::vector<Uint32> pixelsOf(const SDL_Surface& surface) {
+  std::vector<Uint32> pixels;
+  for (int y = 0; y < surface.h; ++y) {
+    for (int x = 0; x < surface.w; ++x) {
+      pixels.push_back(pixelAt(surface, x, y));
+    }
+  }
+  return pixels;
+}
+
+TEST(IconTest, ScalingDownAveragesWhatEachPixelCovers) {
+  const SurfacePtr redLeftHalf = image(4, {kRed, kRed, kClearGreen, kClearGreen,  //
+                                           kRed, kRed, kClearGreen, kClearGreen,  //
+                                           kRed, kRed, kClearGreen, kClearGreen,  //
+                                           kRed, kRed, kClearGreen, kClearGreen});
+  const SurfacePtr grey = image(3, std::vector<Uint32>(9, 0xFF123456));
+  const SurfacePtr stripes = image(3, {0xFF000000, 0xFFFFFFFF, 0xFF000000});  // one row, stretched in height
+  const struct {
+    const char* what;
+    const SDL_Surface& from;
+    int size;
+    std::vector<Uint32> expected;
+  } cases[] = {
+      {"halves", *redLeftHalf, 2, {kRed, 0, kRed, 0}},
+      // Half covered: half as opaque, and red, not tinted by the clear green.
+      {"to one pixel", *redLeftHalf, 1, {0x80FF0000}},
+      {"a plain colour stays exact at 3 to 2", *grey, 2, std::vector<Uint32>(4, 0xFF123456)},
+      // Each new pixel covers one and a half old ones: a third of it is white.
+      {"stripes at 3 to 2", *stripes, 2, std::vector<Uint32>(4, 0xFF555555)},
+  };
+  for (const auto& c : cases) {
+    const SurfacePtr scaled = desktop::scaledIcon(c.from, c.size);
+    ASSERT_TRUE(scaled) << c.what;
+    EXPECT_EQ(pixelsOf(*scaled), c.expected) << c.what;
+  }
+}
+
+TEST(IconTest, X11IconHoldsEachImageAsWidthHeightAndArgbRows) {
+  const SurfacePtr wide = image(2, {0xFF112233, 0x80445566, 0x00000000, 0xFFABCDEF});
+  const SurfacePtr small = image(1, {0x7F010203});
+  const std::vector<unsigned long> expected{2, 2, 0xFF112233, 0x80445566, 0x00000000, 0xFFABCDEF, 1, 1, 0x7F010203};
+  EXPECT_EQ(desktop::netWmIcon({wide.get(), small.get()}), expected);
+  EXPECT_TRUE(desktop::netWmIcon({}).empty());
+}
+
+// A picture in a framed box drawn on a software renderer; the test reads the
+// pixels back from the surface drawn on.
+class FramedPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tavrel-pictures-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    target_.reset(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(target_);
+    renderer_ = SDL_CreateSoftwareRenderer(target_.get());
+    ASSERT_NE(renderer_, nullptr);
+  }
+  void TearDown() override {
+    if (renderer_) {
+      SDL_DestroyRenderer(renderer_);
+    }
+    fs::remove_all(folder_);
+  }
+
+  // Draws the picture in a 67 x 67 box at 10, 10 with a sunken frame, on green.
+  void drawFramed(const std::string& name, const SDL_Surface* picture) {
+    if (picture) {
+      ASSERT_EQ(IMG_SavePNG(const_cast<SDL_Surface*>(picture), (folder_ + "/" + name + ".png").c_str()), 0);
+    }
+    desktop::FontBook fonts(folder_ + "/no-fonts.conf");
+    desktop::Painter painter(renderer_, fonts, folder_);
+    desktop::Item slot;
+    slot.kind = form::Kind::Picture;
+    slot.box = {10, 10, 67, 67};
+    slot.picture = picture ? name : "";
+    slot.sunkenFrame = true;
+    painter.draw({0x00FF00, {slot}});
+  }
+
+  // Pixels of the colour in the rectangle, which is given in pixels.
+  int count(Uint32 color, int left, int top, int width, int height) const {
+    int n = 0;
+    for (int y = top; y < top + height; ++y) {
+      for (int x = left; x < left + width; ++x) {
+        n += pixelAt(*target_, x, y) == color ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  std::string folder_;
+  SurfacePtr target_;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(FramedPictureTest, APictureFillsItsWholeFramedBox) {
+  drawFramed("solid", image(1, {kRed}).get());
+  EXPECT_EQ(count(kRed, 10, 10, 67, 67), 67 * 67);
+  EXPECT_EQ(count(kRed, 0, 0, 100, 100), 67 * 67);
+}
+
+TEST_F(FramedPictureTest, TheFrameShowsWhereThePictureIsTransparent) {
+  drawFramed("half", image(2, {kRed, kClearGreen}).get());
+  EXPECT_EQ(count(kRed, 10, 10, 1, 67), 67);        // the left edge is the picture's
+  EXPECT_EQ(count(0xFFFFFFFF, 76, 10, 1, 67), 67);  // the right edge is the frame's white
+  drawFramed("empty", nullptr);
+  EXPECT_EQ(count(0xFFFFFFFF, 76, 10, 1, 67), 67);
+  EXPECT_EQ(count(0xFFA0A0A0, 10, 10, 1, 66), 66);  // the frame's shadow down the left edge
+}
+
+}  // namespace
