@@ -116,11 +116,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   form::Clock clock;
-  desktop::MixerSound sound;
+  desktop::MixerSound sound({"tavrelgame1.mid", "tavrelin.mp3", "lose1.mp3", "tavrelgame2.mid"});
   platform::DesktopOpener shell;
   platform::ClockSeededRandom random;
   platform::LinuxSystem system;
   game::Tavrel window(clock, {sound, shell, random, system}, "https://tavrel.example.org/");
   Watch watch(window);
-  return desktop::run(window, clock, argv[1], [&watch] { watch(); });
+  return desktop::run(window, clock, argv[1], sound, [&watch] { watch(); });
 }
