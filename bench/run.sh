@@ -6,10 +6,20 @@
 #   - the real clock: the 60 countdown ticks and the minute's end against
 #     Start's click + k s, and the 66-tick flights against 1.98 s
 #     (bench/timing: the real game on the real loop, watched);
+#   - the time each sound cue takes on the game's thread (bench/timing), and
+#     from the delivery of Start's click to the pieces on screen
+#     (bench/pieces_shown watches the window), in the first game after
+#     launch: RUNS launches for this alone, and the two watched games; and
+#     the time from SIGTERM to the program's end with the game tune playing;
 #   - CPU after a loss and during the closing scene after a win;
 #   - virtual time: whole games on the form model against the real time taken.
 # Every run of the game has its own X server (Xvfb, 1280x1024x24).
 #   bench/run.sh [RUNS]   (default 5)
+# With a sound file of one hour in place of "tavrelin.mp3" (made with sox in a
+# scratch folder, about 30 s): the time from a close and from SIGTERM to the
+# program's end while the sound thread decodes it, how long that takes, the
+# memory it costs, and Start's click and the cues' cost once it is decoded:
+#   bench/run.sh --hour-chime
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -46,6 +56,41 @@ stop() {
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
 }
 
+# ended_after PID CLOSE|TERM: closes the window (as the window manager does)
+# or sends SIGTERM, and prints the milliseconds until the process has gone.
+ended_after() {
+  local begun took
+  begun=$(now_ms)
+  if [ "$2" = close ]; then
+    "$build/bench/close_window" "$wid"
+  else
+    kill -TERM "$1"
+  fi
+  while kill -0 "$1" 2>/dev/null; do
+    took=$(($(now_ms) - begun))
+    [ "$took" -lt 30000 ] || { echo "still running 30 s after the $2" >&2; exit 1; }
+    sleep 0.002
+  done
+  echo $(($(now_ms) - begun))
+}
+
+# Clicks Start while bench/pieces_shown watches the first piece's place.
+# Writes "start_to_screen MS" to $log.screen: from the click's delivery (the
+# log's "start" line) to the pieces on screen.
+click_start_watched() {
+  : >"$log.shown"
+  "$build/bench/pieces_shown" "$wid" "$(px 2520)" "$(px 8790)" "$(px 795)" >"$log.shown" &
+  local watcher=$!
+  wait_line "$log.shown" '^watching' 10
+  click_at 4118 5970 2475 720
+  wait "$watcher" || { echo "pieces_shown failed" >&2; exit 1; }
+  wait_line "$log" '^start' 5
+  local delivered shown
+  delivered=$(awk '/^start/ {print $4}' "$log")
+  shown=$(awk '/^shown/ {print $2}' "$log.shown")
+  awk -v d="$delivered" -v s="$shown" 'BEGIN {printf "start_to_screen %.1f\n", s - d}' >>"$log.screen"
+}
+
 # The real game: "first_frame_ms cpu_waiting_percent hwm_kb".
 one_start() {
   cd "$program_dir"
@@ -63,18 +108,29 @@ one_start() {
 
 spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
 
+# Launches the watched game from the program folder $1 and waits for its
+# window. Leaves $pid and $log ($2).
+launch_watched() {
+  cd "$1"
+  log=$2
+  # Appending: the bench adds lines to the same log while the game writes.
+  SDL_AUDIODRIVER=dummy "$build/bench/timing" "$1" >>"$log" &
+  pid=$!
+  find_window 30 || { echo "no tavrel window within 30 s" >&2; exit 1; }
+}
+
+# The watched game, up to the monster's arrival.
+watched_start() {
+  launch_watched "$@"
+  wait_line "$log" '^arrived' 15
+}
+
 # The watched game: Start, then the pieces named (66-tick ones from the
 # bottom row), 2.2 s apart. Leaves $pid and $log.
 watched_game() {
-  log=$1
+  watched_start "$program_dir" "$1"
   shift
-  cd "$program_dir"
-  SDL_AUDIODRIVER=dummy "$build/bench/timing" "$program_dir" >"$log" &
-  pid=$!
-  find_window 30 || { echo "no tavrel window within 30 s" >&2; exit 1; }
-  wait_line "$log" '^arrived' 15
-  click_at 4118 5970 2475 720
-  wait_line "$log" '^start' 5
+  click_start_watched
   local piece
   for piece in "$@"; do
     set -- ${spots[$piece]}
@@ -106,21 +162,104 @@ one_win() {
   stop "$pid"
 }
 
+# The first game after launch: Start's click to the screen; then SIGTERM,
+# with the game tune playing, to the program's end ("term_ms MS" in the log).
+one_click() {
+  watched_start "$program_dir" "$1"
+  click_start_watched
+  sleep 0.5
+  echo "term_ms $(ended_after "$pid" term)" >>"$log.screen"
+}
+
+# With the hour-long chime in the program folder $2 (decoded at start-up,
+# for some 3 s): "$1 ...": close or term while it is decoded (once the
+# resident memory has passed 200 MB), with the resident memory then; full:
+# once the decode is over (the CPU back at rest), Start, the peak memory,
+# then close.
+hour_chime() {
+  local way=$1 begun_ms
+  begun_ms=$(now_ms)
+  launch_watched "$2" "$3"
+  if [ "$way" = full ]; then
+    wait_line "$log" '^arrived' 15
+    until awk -v c="$(cpu_percent "$pid" 0.5)" 'BEGIN {exit !(c < 20)}'; do
+      [ $(($(now_ms) - begun_ms)) -lt 300000 ] || { echo "still decoding after 300 s" >&2; exit 1; }
+    done
+    echo "decoded_ms $(($(now_ms) - begun_ms))" >>"$log.screen"
+    click_start_watched
+    sleep 0.5
+    echo "hwm_kb $(awk '/VmHWM/ {print $2}' "/proc/$pid/status")" >>"$log.screen"
+    echo "rss_kb $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")" >>"$log.screen"
+    way=close
+  else
+    local rss=0
+    until [ "$rss" -gt 200000 ]; do
+      [ $(($(now_ms) - begun_ms)) -lt 60000 ] || { echo "no decode seen within 60 s" >&2; exit 1; }
+      sleep 0.01
+      rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
+    done
+    echo "rss_at_${way}_kb $rss" >>"$log.screen"
+  fi
+  echo "${way}_ms $(ended_after "$pid" "$way")" >>"$log.screen"
+}
+
 case "${1:-}" in
   --one-start) one_start "$2"; exit ;;
   --one-minute) one_minute "$2"; exit ;;
   --one-win) one_win "$2"; exit ;;
+  --one-click) one_click "$2"; exit ;;
+  --hour) hour_chime "$2" "$3" "$4"; exit ;;
 esac
 
-runs=${1:-5}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF -DTAVREL_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+median() {
+  sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+worst() { sort -n | tail -n 1; }
+field() { awk -v k="$2" '{for (i = 1; i < NF; ++i) if ($i == k) print $(i + 1)}' "$1"; }
+row() { printf '  %-52s %16s   %s\n' "$1" "$2" "$3"; }
+# The cues' cost on the game's thread in the logs named: "MEDIAN; WORST us".
+cue_costs() {
+  local costs
+  costs=$(cat "$@" | awk '/^cue/ {print $2}')
+  echo "$(median <<<"$costs"); $(worst <<<"$costs") us"
+}
+
+if [ "${1:-}" = --hour-chime ]; then
+  hour=$work/hour
+  cp -r "$program_dir" "$hour"
+  echo "making an hour of sound with sox..." >&2
+  sox -n -r 44100 -c 2 "$hour/tavrelin.mp3" synth 3600 sine 880
+  for way in close term full; do
+    "${on_display[@]}" bash "$0" --hour "$way" "$hour" "$work/hour_$way.txt"
+  done
+  echo "tavrel with a one-hour tavrelin.mp3 ($(du -m "$hour/tavrelin.mp3" | cut -f1) MB): Release build, $(nproc) cores"
+  row "figure" "measured" "aim"
+  row "decoded, from launch (the CPU back at rest)" "$(field "$work/hour_full.txt.screen" decoded_ms) ms" ""
+  row "close to the program's end, while decoding" "$(field "$work/hour_close.txt.screen" close_ms) ms" "< 500 ms"
+  row "  resident memory (VmRSS) at the close" "$(field "$work/hour_close.txt.screen" rss_at_close_kb) kB" ""
+  row "SIGTERM to the program's end, while decoding" "$(field "$work/hour_term.txt.screen" term_ms) ms" "< 500 ms"
+  row "  resident memory (VmRSS) at SIGTERM" "$(field "$work/hour_term.txt.screen" rss_at_term_kb) kB" ""
+  row "peak resident memory (VmHWM) once decoded" "$(field "$work/hour_full.txt.screen" hwm_kb) kB" ""
+  row "resident memory (VmRSS) once decoded" "$(field "$work/hour_full.txt.screen" rss_kb) kB" ""
+  row "Start's click to the pieces on screen" "$(field "$work/hour_full.txt.screen" start_to_screen) ms" "< 16.7 ms"
+  row "cue cost on the game's thread, median; worst" "$(cue_costs "$work"/hour_*.txt)" "< 1 ms"
+  row "close to the program's end, once decoded" "$(field "$work/hour_full.txt.screen" close_ms) ms" "< 500 ms"
+  exit
+fi
+
+runs=${1:-5}
 for i in $(seq "$runs"); do
   "${on_display[@]}" bash "$0" --one-start "$work/probe$i.txt" >>"$work/starts.txt"
   echo "start run $i: $(tail -n 1 "$work/starts.txt")" >&2
+done
+for i in $(seq "$runs"); do
+  "${on_display[@]}" bash "$0" --one-click "$work/click$i.txt"
+  echo "click run $i: $(xargs <"$work/click$i.txt.screen")" >&2
 done
 # The minute and the win run side by side, each on its own server.
 "${on_display[@]}" bash "$0" --one-minute "$work/minute.txt" &
@@ -130,11 +269,6 @@ sleep 1
 win_job=$!
 "$build/bench/virtual_time" 200 >"$work/virtual.txt"
 wait "$minute_job" "$win_job"
-
-median() {
-  sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
-}
-field() { awk -v k="$2" '{for (i = 1; i < NF; ++i) if ($i == k) print $(i + 1)}' "$1"; }
 
 first=$(cut -d' ' -f1 "$work/starts.txt" | median)
 cpu_wait=$(cut -d' ' -f2 "$work/starts.txt" | median)
@@ -150,8 +284,11 @@ cpu_closing=$(field "$work/win.txt" cpu_closing)
 cpu_tune=$(field "$work/win.txt" cpu_tune)
 hwm_won=$(field "$work/win.txt" hwm_won)
 ratio=$(field "$work/virtual.txt" ratio)
+logs=("$work"/click*.txt "$work/minute.txt" "$work/win.txt")
+cues=$(cat "${logs[@]}" | grep -c '^cue')
+to_screen=$(cat "$work"/*.screen | awk '/^start_to_screen/ {print $2}')
+terms=$(cat "$work"/click*.screen | awk '/^term_ms/ {print $2}')
 
-row() { printf '  %-52s %12s   %s\n' "$1" "$2" "$3"; }
 echo "tavrel benchmark: Release build, Xvfb 1280x1024x24, $(nproc) cores; medians of $runs starts"
 row "figure" "measured" "bound"
 row "first frame after process start" "$first ms" "< 300 ms"
@@ -166,4 +303,9 @@ row "worst countdown tick off Start + k s" "$worst_tick ms" "< 50 ms"
 row "minute's end off Start + 60 s" "$end_late ms" "< 50 ms"
 row "66-tick flight, median of $(wc -l <<<"$flights")" "$flight_median ms" "1980 ms +- 5 % (99 ms)"
 row "66-tick flight, worst off 1980 ms" "$flight_worst ms" "< 99 ms"
+row "cue cost on the game's thread, median; worst of $cues" "$(cue_costs "${logs[@]}")" "< 1 ms"
+row "Start's click to the pieces on screen, median of $(wc -l <<<"$to_screen")" "$(median <<<"$to_screen") ms" \
+  "< 16.7 ms (one frame)"
+row "  the same, worst (first games after launch)" "$(worst <<<"$to_screen") ms" "< 16.7 ms"
+row "SIGTERM to the program's end, tune playing; worst" "$(median <<<"$terms"); $(worst <<<"$terms") ms" "< 500 ms"
 row "virtual time / real time, 200 whole games" "$ratio" "> 1000"

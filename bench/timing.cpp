@@ -1,8 +1,9 @@
 // The real game on the real desktop loop, watched: prints, as they happen,
 // the real times of the Start click, of each countdown tick, of the minute's
 // end and of each flight, and at the minute's end the deviations from the
-// nominal times. The monster is kept far below
-// its zone from its arrival on, so that no flight meets it.
+// nominal times; and the time that each sound cue took on the game's thread.
+// The monster is kept far below its zone from its arrival on, so that no
+// flight meets it.
 //   timing PROGRAM_FOLDER   (run from that folder, where the sounds lie)
 #include <algorithm>
 #include <chrono>
@@ -20,6 +21,27 @@
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// Milliseconds on the steady clock, which is CLOCK_MONOTONIC: the same in
+// every process, so bench/pieces_shown's times compare with these.
+double steadyMs() { return std::chrono::duration<double, std::milli>(Steady::now().time_since_epoch()).count(); }
+
+// Times each cue's send: all that the game's thread spends on a sound.
+class TimedSound : public platform::SoundCommands {
+ public:
+  explicit TimedSound(platform::SoundCommands& sound) : sound_(sound) {}
+
+  void send(const std::string& command) override {
+    const auto before = Steady::now();
+    sound_.send(command);
+    const std::chrono::duration<double, std::micro> took = Steady::now() - before;
+    std::printf("cue %.1f us %s\n", took.count(), command.c_str());
+    std::fflush(stdout);
+  }
+
+ private:
+  platform::SoundCommands& sound_;
+};
 
 // Wraps the handlers of Start, the clock, the pieces and the flight so that
 // each notes the real time at which the loop delivered it: the nominal times
@@ -48,9 +70,10 @@ class Watch {
   void wire(game::TavrelForm& f) {
     wired_ = true;
     f.st.click = [this, original = f.st.click] {
+      const double delivered = steadyMs();
       started_ = now();
       original();
-      std::printf("start %.1f\n", *started_);
+      std::printf("start %.1f delivered %.3f\n", *started_, delivered);
       std::fflush(stdout);
     };
     f.gamecou.tick = [this, &f, original = f.gamecou.tick] {
@@ -116,11 +139,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   form::Clock clock;
-  desktop::MixerSound sound;
+  desktop::MixerSound sound({"tavrelgame1.mid", "tavrelin.mp3", "lose1.mp3", "tavrelgame2.mid"});
+  TimedSound timedSound(sound);
   platform::DesktopOpener shell;
   platform::ClockSeededRandom random;
   platform::LinuxSystem system;
-  game::Tavrel window(clock, {sound, shell, random, system}, "https://tavrel.example.org/");
+  game::Tavrel window(clock, {timedSound, shell, random, system}, "https://tavrel.example.org/");
   Watch watch(window);
-  return desktop::run(window, clock, argv[1], [&watch] { watch(); });
+  return desktop::run(window, clock, argv[1], sound, [&watch] { watch(); });
 }

@@ -5,8 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -293,7 +295,11 @@ void Screen::updatePointer() {
 
 }  // namespace
 
-int run(form::Window& window, form::Clock& clock, const std::string& programFolder,
+// How long a closed game waits for the sound thread to end: a closed
+// window ends the program within half a second.
+constexpr std::chrono::milliseconds kSoundPatience{300};
+
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder, MixerSound& sound,
         const std::function<void()>& afterEvents) {
   Libraries libraries;
   if (!libraries.ready) {
@@ -307,11 +313,21 @@ int run(form::Window& window, form::Clock& clock, const std::string& programFold
   FontBook fonts(programFolder + "/tavrel-fonts.conf");
   InstalledMeasure measure(fonts);
   window.show();
-  Screen screen(window, clock, fonts, programFolder);
-  if (!screen.ready()) {
-    return 1;
+  int status = 0;
+  {
+    Screen screen(window, clock, fonts, programFolder);
+    if (!screen.ready()) {
+      return 1;
+    }
+    sound.start();  // SDL is set up: the sound thread may use it from now on
+    status = screen.run(afterEvents);
   }
-  return screen.run(afterEvents);
+  // The window has gone. A sound thread stuck in a device or a decoder must
+  // not hold up the end, and SDL cannot be taken down under it.
+  if (!sound.stop(kSoundPatience)) {
+    std::_Exit(status);
+  }
+  return status;
 }
 
 }  // namespace desktop

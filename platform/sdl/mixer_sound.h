@@ -1,45 +1,67 @@
-// The game's sound commands on SDL2_mixer: MIDI tunes as the mixer's music,
-// everything else as chunks on channels, so that a chime plays over a tune.
+// The game's sound commands, carried out on a sound thread of their own: a
+// command is handed over and the game goes on at once, while the thread opens
+// the device, decodes files and plays them (platform/sdl/mixer.h).
 #pragma once
 
-#include <SDL_mixer.h>
-
-#include <map>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/services.h"
 
 namespace desktop {
 
-// Takes `play "name"` and `close "name"`, with the file looked up in the
-// current folder. Anything that fails (no audio device, a missing or broken
-// file, an unknown command) is silently skipped.
 class MixerSound : public platform::SoundCommands {
  public:
-  MixerSound() = default;
+  // `decodeAhead`: files that the sound thread decodes as soon as it has
+  // opened the device, in this order, so that their first play need not.
+  explicit MixerSound(std::vector<std::string> decodeAhead = {});
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
+  // Ends the sound thread, waiting for it however long it takes.
   ~MixerSound() override;
 
+  // Queues the command for the sound thread and returns. Commands are
+  // carried out in the order sent, also those sent before start().
   void send(const std::string& command) override;
 
+  // Starts the sound thread. SDL's set-up is not thread-safe: start it once
+  // SDL is set up, and stop it before SDL is taken down.
+  void start();
+  // Asks the sound thread to stop every sound and end, dropping the commands
+  // not yet carried out, and waits up to `patience`. False where it is still
+  // busy then (stuck in a device or a decoder): it is left running.
+  bool stop(std::chrono::milliseconds patience);
+  // True when the sound thread has nothing left to do: every command sent
+  // carried out, every file decoded ahead.
+  bool idle();
+
  private:
-  struct Chunk {
-    Mix_Chunk* sound = nullptr;
-    int channel = -1;
+  struct Job {
+    enum class Kind { Command, DecodeAhead };
+    Kind kind;
+    std::string text;
   };
 
-  bool deviceOpen();
-  void play(const std::string& file);
-  void close(const std::string& file);
-  void playMusic(const std::string& file);
-  void playChunk(const std::string& file);
+  void serve();
+  std::optional<Job> nextJob();
 
-  enum class Device { Untried, Open, Failed };
-  Device device_ = Device::Untried;
-  std::string musicFile_;
-  Mix_Music* music_ = nullptr;
-  std::map<std::string, Chunk> chunks_;
+  const std::vector<std::string> decodeAhead_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;   // the sound thread waits here for work
+  std::condition_variable ended_;  // stop() waits here for the sound thread
+  std::deque<std::string> commands_;
+  std::size_t decodedAhead_ = 0;
+  bool busy_ = false;
+  bool stopping_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace desktop

@@ -1,15 +1,24 @@
-// The sound interpreter on SDL's disk audio driver: what the mixer plays is
-// written to a file, and the tests look for sound or silence in it.
+// The sound commands on SDL's disk audio driver: what the mixer plays is
+// written to a file, and the tests look for sound or silence in it. A send
+// returns before the sound thread acts, so the tests wait for the thread to
+// settle before they let the sound play on.
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/mixer_sound.h"
@@ -17,6 +26,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
 
 // The mixer's default output: 44.1 kHz stereo 16-bit.
 constexpr double kSamplesPerSecond = 44100.0 * 2;
@@ -34,6 +45,78 @@ const std::vector<unsigned char> kTune{
 };
 // clang-format on
 
+// Polls until the sound thread has carried out everything sent to it.
+testing::AssertionResult settles(desktop::MixerSound& sound) {
+  const auto deadline = Steady::now() + 30s;
+  while (!sound.idle()) {
+    if (Steady::now() > deadline) {
+      return testing::AssertionFailure() << "the sound thread is still busy after 30 s";
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return testing::AssertionSuccess();
+}
+
+// A sound file whose load hangs until the test lets it go: a named pipe. A
+// helper opens its writing end as soon as a reader has opened it, and keeps
+// it open without writing, so the reader waits in its read; at release, or
+// 10 s after the reader came at the latest, it closes it and the reader
+// sees an empty file.
+class HangingFile {
+ public:
+  explicit HangingFile(fs::path path) : path_(std::move(path)) {
+    created_ = mkfifo(path_.c_str(), 0600) == 0;
+    holder_ = std::thread([this] { hold(); });
+  }
+  HangingFile(const HangingFile&) = delete;
+  HangingFile& operator=(const HangingFile&) = delete;
+  ~HangingFile() {
+    release();
+    holder_.join();
+  }
+
+  bool created() const { return created_; }
+
+  // True once a reader hangs in the file; false where none came within 30 s.
+  bool waitForReader() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 30s, [this] { return reader_; });
+  }
+
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  void hold() {
+    std::unique_lock lock(mutex_);
+    const auto giveUp = Steady::now() + 30s;
+    int writer = -1;
+    // Without a reader, a non-blocking open of the writing end fails.
+    while (created_ && !released_ && Steady::now() < giveUp &&
+           (writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+      changed_.wait_for(lock, 5ms);
+    }
+    if (writer < 0) {
+      return;
+    }
+    reader_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, 10s, [this] { return released_; });
+    ::close(writer);
+  }
+
+  fs::path path_;
+  bool created_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reader_ = false;
+  bool released_ = false;
+  std::thread holder_;
+};
+
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,7 +127,7 @@ class SoundTest : public ::testing::Test {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
     previous_ = fs::current_path();
-    fs::current_path(folder_);  // the interpreter looks for files here
+    fs::current_path(folder_);  // the sound thread looks for files here
   }
 
   void TearDown() override {
@@ -65,7 +148,7 @@ class SoundTest : public ::testing::Test {
   }
 
   // Seconds of loud output in what the disk driver wrote; call once the
-  // interpreter is gone and the device closed.
+  // sound thread has ended and closed the device.
   double loudSeconds() const {
     std::ifstream in(output_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -89,7 +172,9 @@ TEST_F(SoundTest, PlaysAnMp3) {
   makeTone("tone.mp3", 0.5);
   {
     desktop::MixerSound sound;
+    sound.start();
     sound.send("play \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(1000);
   }
   EXPECT_GT(loudSeconds(), 0.3);
@@ -99,9 +184,12 @@ TEST_F(SoundTest, PlayingAgainAfterTheEndStartsFromTheBeginning) {
   makeTone("tone.mp3", 0.3);
   {
     desktop::MixerSound sound;
+    sound.start();
     sound.send("play \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(600);
     sound.send("play \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(600);
   }
   EXPECT_GT(loudSeconds(), 0.45);
@@ -111,9 +199,12 @@ TEST_F(SoundTest, CloseStopsTheSound) {
   makeTone("tone.mp3", 3);
   {
     desktop::MixerSound sound;
+    sound.start();
     sound.send("play \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(300);
     sound.send("close \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(1000);
   }
   const double loud = loudSeconds();
@@ -121,16 +212,38 @@ TEST_F(SoundTest, CloseStopsTheSound) {
   EXPECT_LT(loud, 0.8);
 }
 
+// The game tune at the next Start, after the last game's end closed it.
+TEST_F(SoundTest, ATuneClosedAndPlayedAgainStartsFromTheBeginning) {
+  makeTune("tune.mid");
+  {
+    desktop::MixerSound sound;
+    sound.start();
+    sound.send("play \"tune.mid\"");
+    ASSERT_TRUE(settles(sound));
+    SDL_Delay(400);
+    sound.send("close \"tune.mid\"");
+    sound.send("play \"tune.mid\"");
+    ASSERT_TRUE(settles(sound));
+    SDL_Delay(1500);
+  }
+  // The note sounds loud for 0.4 s once struck: it was struck twice.
+  EXPECT_GT(loudSeconds(), 0.6);
+}
+
 TEST_F(SoundTest, ClosingAChimeLeavesTheTunePlaying) {
   makeTone("chime.mp3", 0.5);
   makeTune("tune.mid");
   {
     desktop::MixerSound sound;
+    sound.start();
     sound.send("play \"tune.mid\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(100);
     sound.send("play \"chime.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(100);
     sound.send("close \"chime.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(1000);
   }
   // The chime was cut after a tenth of a second: the rest is the tune.
@@ -142,20 +255,24 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
   std::ofstream("broken.mp3") << "not a sound";
   {
     desktop::MixerSound sound;
+    sound.start();
     for (const char* command :
          {"play \"missing.mp3\"", "play \"broken.mp3\"", "close \"never-opened.mp3\"", "close \"tone.mp3\"", "", "play",
           "play tone.mp3", "play  \"tone.mp3\"", "stop \"tone.mp3\"", "play \"tone.mp3", "play \"\""}) {
       sound.send(command);
     }
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(600);
   }
   EXPECT_EQ(loudSeconds(), 0.0);
 
-  // The interpreter still works after all that.
+  // The sound still works after all that.
   {
     desktop::MixerSound sound;
+    sound.start();
     sound.send("play \"missing.mp3\"");
     sound.send("play \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
     SDL_Delay(800);
   }
   EXPECT_GT(loudSeconds(), 0.3);
@@ -164,10 +281,96 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
 TEST_F(SoundTest, WithoutAnAudioDeviceStaysSilentAndLeavesAudioUnused) {
   makeTone("tone.mp3", 0.5);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  desktop::MixerSound sound;
+  desktop::MixerSound sound({"tone.mp3"});
+  sound.start();
   sound.send("play \"tone.mp3\"");
   sound.send("close \"tone.mp3\"");
+  ASSERT_TRUE(settles(sound));
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// The sound is in memory from the start: its file may go.
+TEST_F(SoundTest, AFileDecodedAheadPlaysWithoutItsFile) {
+  makeTone("tone.mp3", 0.5);
+  {
+    desktop::MixerSound sound({"tone.mp3"});
+    sound.start();
+    ASSERT_TRUE(settles(sound));
+    fs::remove("tone.mp3");
+    sound.send("play \"tone.mp3\"");
+    ASSERT_TRUE(settles(sound));
+    SDL_Delay(1000);
+  }
+  EXPECT_GT(loudSeconds(), 0.3);
+}
+
+TEST_F(SoundTest, SendReturnsAtOnceWhileALoadHangs) {
+  makeTone("tone.mp3", 0.5);
+  HangingFile hanging(folder_ / "hanging.mp3");
+  ASSERT_TRUE(hanging.created());
+  {
+    desktop::MixerSound sound;
+    sound.start();
+    for (const char* command : {"play \"hanging.mp3\"", "play \"tone.mp3\""}) {
+      const auto before = Steady::now();
+      sound.send(command);
+      EXPECT_LT(Steady::now() - before, 250ms) << command;
+    }
+    ASSERT_TRUE(hanging.waitForReader());
+    EXPECT_FALSE(sound.idle());
+    hanging.release();
+    ASSERT_TRUE(settles(sound));
+    SDL_Delay(1000);
+  }
+  // Once the hanging load gave up, the tone queued behind it played.
+  EXPECT_GT(loudSeconds(), 0.3);
+}
+
+// Commands queued together, behind a hanging load, act in the order sent.
+TEST_F(SoundTest, CommandsActInTheOrderSent) {
+  makeTone("tone.mp3", 3);
+  struct Case {
+    std::vector<const char*> commands;
+    bool heard;
+  };
+  for (const Case& c : {Case{{"play \"tone.mp3\"", "close \"tone.mp3\""}, false},
+                        Case{{"close \"tone.mp3\"", "play \"tone.mp3\""}, true}}) {
+    SCOPED_TRACE(std::string(c.commands.front()) + ", then " + c.commands.back());
+    HangingFile hanging(folder_ / "hanging.mp3");
+    ASSERT_TRUE(hanging.created());
+    {
+      desktop::MixerSound sound;
+      sound.start();
+      sound.send("play \"hanging.mp3\"");
+      ASSERT_TRUE(hanging.waitForReader());
+      for (const char* command : c.commands) {
+        sound.send(command);
+      }
+      hanging.release();
+      ASSERT_TRUE(settles(sound));
+      SDL_Delay(1000);
+    }
+    fs::remove(folder_ / "hanging.mp3");
+    if (c.heard) {
+      EXPECT_GT(loudSeconds(), 0.7);
+    } else {
+      EXPECT_LT(loudSeconds(), 0.1);
+    }
+  }
+}
+
+TEST_F(SoundTest, StopLeavesAHangingDecodeBehindAtOnce) {
+  HangingFile hanging(folder_ / "hanging.mp3");
+  ASSERT_TRUE(hanging.created());
+  desktop::MixerSound sound({"hanging.mp3"});
+  sound.start();
+  ASSERT_TRUE(hanging.waitForReader());
+  const auto before = Steady::now();
+  EXPECT_FALSE(sound.stop(100ms));
+  EXPECT_LT(Steady::now() - before, 1s);
+  hanging.release();
+  // The decode gave up: now the thread ends, and stops in time.
+  EXPECT_TRUE(sound.stop(30s));
 }
 
 }  // namespace
