@@ -64,6 +64,10 @@ struct Libraries {
   bool ready = false;
   Libraries() {
     guardAgainstLostWakeups();
+    // Only drivers that show a window: when no display answers, SDL would
+    // otherwise fall back to its offscreen driver, and the game would run
+    // on unseen. SDL_VIDEODRIVER in the environment still chooses another.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "tavrel: no display: %s\n", SDL_GetError());
       return;

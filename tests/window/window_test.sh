@@ -2,9 +2,11 @@
 # Runs the game in a real window on the X server that on_display.sh started, and
 # checks what it shows by counting pixels of the expected colours in the
 # controls' boxes (twips / 15 = pixels).
-#   window_test.sh look|start TAVREL CLOSE_WINDOW WORK_DIR
+#   window_test.sh look|start|nodisplay TAVREL CLOSE_WINDOW WORK_DIR
 #   look:      size, centring, the scene at load, closing by the window manager
 #   start:     the entry ends, Start appears, Tab and Space on it bring the pieces
+#   nodisplay: with no display to reach, the game says so and ends (run it
+#              without on_display.sh)
 set -euo pipefail
 
 mode=$1
@@ -61,6 +63,29 @@ check_load_scene() {
 
 focus_rectangle() { at_least 20 0 0 0 4118 5970 2475 60; }
 
+# No X server and no Wayland compositor to reach: SDL would fall back to a
+# driver that shows nothing, and the game would run on unseen.
+check_no_display() {
+  local status=0
+  runtime=$(mktemp -d)
+  (cd "$program_dir" &&
+    exec env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" SDL_AUDIODRIVER=dummy "$tavrel") \
+    2>"$work/stderr.txt" &
+  pid=$!
+  trap 'stop_game; rm -rf "$runtime"' EXIT
+  local deadline=$((SECONDS + 60))
+  while game_running; do
+    [ $SECONDS -lt $deadline ] || fail "still running 60 s after a start with no display; expected it to end"
+    sleep 0.1
+  done
+  wait "$pid" || status=$?
+  [ "$status" -ne 0 ] || fail "exit status 0 with no display, expected an error status"
+  grep -q "tavrel: no display" "$work/stderr.txt" ||
+    fail "no 'tavrel: no display' message; stderr:
+$(stderr_tail 10)"
+  echo "ok: with no display the game ends with status $status: $(grep "tavrel: no display" "$work/stderr.txt")"
+}
+
 case $mode in
   look)
     start_game
@@ -89,6 +114,9 @@ case $mode in
     done
     echo "ok: the seven pieces are drawn"
     close_and_expect_exit
+    ;;
+  nodisplay)
+    check_no_display
     ;;
   *)
     fail "unknown mode $mode"
