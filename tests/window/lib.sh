@@ -31,7 +31,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # dummy audio driver; the assignments given override or add variables.
 start_game() {
   started_ms=$(now_ms)
-  (cd "$program_dir" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$@" "$tavrel") 2>"$work/stderr.txt" &
+  (cd "$program_dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
   pid=$!
   trap stop_game EXIT
   find_window 60 || explain_missing_window 60
