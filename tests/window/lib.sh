@@ -37,7 +37,14 @@ start_game() {
   find_window 60 || explain_missing_window 60
 }
 
-stop_game() { kill "$pid" 2>/dev/null || true; }
+# Ends the game before on_display.sh ends its X server, so that its stderr
+# does not end with a broken X connection.
+stop_game() {
+  kill "$pid" 2>/dev/null || return 0
+  local deadline=$((SECONDS + 10))
+  while game_running && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
+}
 
 # A game that has ended but is not yet reaped still answers kill -0.
 game_running() {
