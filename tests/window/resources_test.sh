@@ -112,7 +112,10 @@ either_ending() {
 launch_until_the_end() {
   local deadline=$((SECONDS + 120)) i=0 left top
   until take_shot && retry_shown; do
-    [ $SECONDS -lt $deadline ] || fail "no end of the game within 120 s of Start: $seen ($shot)"
+    if [ $SECONDS -ge $deadline ]; then
+      keep_shot "no end of the game"
+      fail "no end of the game within 120 s of Start: $seen ($judged)"
+    fi
     game_running || fail_game_ended "while the pieces flew"
     read -r left top <<<"${spots[$((i % 7))]}"
     click_at "$left" "$top" 795 795
@@ -130,7 +133,7 @@ click_at 300 1050 1905 285
 if [ -f "$readme" ]; then
   expect_opened 1 "^$readme\$"
 else
-  echo "ok: clicked the read-me label with no read-me and no opener"
+  echo "note: clicked the read-me label with no read-me and no opener; the game must go on alone"
 fi
 
 click_start
@@ -142,7 +145,7 @@ click_at 9330 240 1245 375
 if [ -f "$readme" ]; then
   expect_opened 2 '^[a-z]+://'
 else
-  echo "ok: clicked homepage with no opener"
+  echo "note: clicked homepage with no opener; the game must go on alone"
 fi
 
 click_at 9330 720 1245 375
