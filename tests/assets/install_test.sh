@@ -1,14 +1,36 @@
-#!/bin/sh
-# Installs a built tree into a scratch prefix and checks what a desktop needs:
-# the program folder, the launcher, a valid desktop entry and the theme icons.
-# Then starts the game through the installed launcher on a virtual X display
-# and waits for its window. Usage: install_test.sh BUILD_DIR
-set -eu
+#!/usr/bin/env bash
+# Installs a built tree into a prefix in the work folder and checks what a
+# desktop needs: the program folder, the launcher, a valid desktop entry and
+# the theme icons. Then starts the game through the installed launcher from
+# another folder on an X server of its own, waits for its window, and closes
+# it as a window manager does.
+#   install_test.sh BUILD_DIR CLOSE_WINDOW WORK_DIR
+set -euo pipefail
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+close_window=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+window_tests=$here/../window
+
+if [ "${4:-}" = --start ]; then
+  # On the X server: the launcher, started from /, has to find the program
+  # folder itself.
+  program_dir=/
+  tavrel=$work/prefix/bin/tavrel
+  shot=$work/shot.png
+  # shellcheck source=../window/lib.sh
+  source "$window_tests/lib.sh"
+  start_game
+  echo "ok: the installed launcher brought up the tavrel window"
+  close_and_expect_exit
+  exit 0
+fi
+
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+rm -rf "$work"
+mkdir -p "$work"
+prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 program="$prefix/lib/tavrel"
@@ -34,21 +56,6 @@ for size in 16 24 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no ${size}x${size} theme icon"
   cmp -s "$icon" "$program/assets/icons/tavrel-$size.png" || fail "$icon is not the $size px icon"
 done
+echo "ok: installed tree"
 
-# Start from another folder: the launcher itself has to find the program folder.
-on_display=$(dirname "$0")/../window/on_display.sh
-cd /
-bash "$on_display" sh -c '
-  "$1/bin/tavrel" &
-  game=$!
-  found=""
-  for i in $(seq 1 100); do
-    if xdotool search --name "^tavrel\$" >/dev/null 2>&1; then found=yes; break; fi
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$game" 2>/dev/null
-  wait "$game" 2>/dev/null
-  [ -n "$found" ]
-' sh "$prefix" || fail "the installed launcher did not bring up the tavrel window"
-echo "install ok"
+bash "$window_tests/on_display.sh" bash "$here/install_test.sh" "$build" "$close_window" "$work" --start

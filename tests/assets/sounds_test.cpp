@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -138,13 +138,15 @@ TEST(GameTune, HasDrumsOnChannelTen) {
 }
 
 // Opens SDL's disk audio driver, which writes whatever the mixer plays to a
-// file in real time instead of a sound card.
+// file in real time instead of a sound card; the file lies in a folder of the
+// test's own.
 class Mixer : public testing::Test {
  protected:
   void SetUp() override {
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    output_ = testing::TempDir() + "tavrel-audio-" + name + ".raw";
+    std::string pattern = testing::TempDir() + "tavrel-audio-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+    folder_ = pattern;
+    output_ = folder_ + "/output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
     setenv("SDL_SOUNDFONTS", TAVREL_SOUNDFONT, 1);
@@ -156,10 +158,19 @@ class Mixer : public testing::Test {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_Quit();
-    std::remove(output_.c_str());
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Bytes the disk driver has written so far.
+  std::uintmax_t written() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(output_, error);
+    return error ? 0 : size;
   }
 
   static constexpr int kRate = 44100;
+  static constexpr std::uintmax_t kBytesPerSecond = std::uintmax_t(kRate) * 4;
+  std::string folder_;
   std::string output_;
 };
 
@@ -216,13 +227,17 @@ TEST_P(TuneSoundTest, PlaysThroughTheSoundfont) {
   Mix_Music* music = Mix_LoadMUS(program_file(GetParam()).c_str());
   ASSERT_NE(music, nullptr) << Mix_GetError();
   ASSERT_EQ(Mix_PlayMusic(music, 0), 0) << Mix_GetError();
-  SDL_Delay(2000);
+  // The driver writes in real time; a busy machine may lag behind it.
+  const Uint64 deadline = SDL_GetTicks64() + 60000;
+  while (written() < 2 * kBytesPerSecond && SDL_GetTicks64() < deadline) {
+    SDL_Delay(50);
+  }
   Mix_HaltMusic();
   Mix_FreeMusic(music);
   Mix_CloseAudio();  // flushes the disk driver's file
 
   const Bytes raw = read_file(output_);
-  ASSERT_GE(raw.size(), size_t(kRate) * 4) << "under a second of audio was written";
+  ASSERT_GE(raw.size(), 2 * kBytesPerSecond) << "under two seconds of audio written within 60 s";
   const Level l = level(reinterpret_cast<const Sint16*>(raw.data()), raw.size() / 2);
   RecordProperty("peak", std::to_string(l.peak));
   RecordProperty("rms", std::to_string(l.rms));

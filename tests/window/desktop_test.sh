@@ -2,7 +2,9 @@
 # The desktop's details in the real program: the window's icon, the game's
 # pointer at the desktop's pointer size, a filled slot, and a run without a
 # display.
-#   desktop_test.sh MODE TAVREL CLOSE_WINDOW CURSOR_PROBE WORK_DIR
+#   desktop_test.sh MODE TAVREL CLOSE_WINDOW WORK_DIR
+# cursor_probe, which reads the pointer the X server shows, lies beside
+# close_window.
 # Modes:
 #   look:         (on_display.sh, XCURSOR_SIZE unset) every image of the icon
 #                 in _NET_WM_ICON; the pointer over the read-me label and Start
@@ -16,8 +18,8 @@ set -euo pipefail
 mode=$1
 tavrel=$2
 close_window=$3
-cursor_probe=$4
-work=$5
+work=$4
+cursor_probe=$(dirname "$close_window")/cursor_probe
 program_dir=$(dirname "$tavrel")
 rm -rf "$work"
 mkdir -p "$work"
@@ -25,10 +27,6 @@ shot=$work/$mode.png
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-
-# The piece picture's blues; neither the green, the grey hole nor the frame
-# comes near them.
-piece_fx='b > 0.3 && b - r > 0.2'
 
 # _NET_WM_ICON holds exactly the icon's images, pixel for pixel: width,
 # height, then ARGB rows, for 16, 24, 32, 48 and 256.
@@ -83,33 +81,39 @@ expect_arrow() {
   echo "ok: the arrow over the background (${width}x${height})"
 }
 
-spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
-first_slot_filled() { [ "$(count_where "$piece_fx" 3638 720 1005 1005)" -ge 50 ]; }
+first_slot_filled() {
+  local n
+  n=$(count_where "$piece_fx" 3638 720 1005 1005) || n=-1
+  seen="$n piece pixels in the first slot, expected at least 50"
+  [ "$n" -ge 50 ]
+}
 
-# Launches the pieces one after another until one lands and fills the first
-# slot. The monster may catch them all: then, once the game is over, Retry
-# and a new game.
+# Clicks the pieces in turn, round and round, until one lands and fills the
+# first slot: a click on a piece that is gone, or disabled while another
+# flies, does nothing. The monster may catch them all, or the minute end the
+# game: then Retry, and a new game.
 fill_a_slot() {
-  local deadline=$((SECONDS + 240)) i clicked
-  while [ $SECONDS -lt $deadline ]; do
-    wait_for 30 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear ($shot)"
-    click_at 4118 5970 2475 720
-    for i in "${!spots[@]}"; do
-      set -- ${spots[$i]}
-      click_at "$1" "$2" 795 795
-      # A flight takes at most 66 ticks of 30 ms.
-      clicked=$(now_ms)
-      while [ $(($(now_ms) - clicked)) -lt 4000 ]; do
-        take_shot && first_slot_filled && return 0
-        sleep 0.1
-      done
+  local deadline=$((SECONDS + 240)) i=0 left top
+  while :; do
+    expect_within "Start shown" 60 start_shown
+    click_start
+    until take_shot && first_slot_filled; do
+      [ $SECONDS -lt $deadline ] || fail "no piece landed within 240 s: $seen ($shot)"
+      game_running || fail_game_ended "while the pieces flew"
+      if retry_shown; then
+        echo "note: no piece landed in that game; Retry"
+        click_at 9330 720 1245 375
+        expect_within "Retry gone after its click" 30 retry_gone
+        continue 2
+      fi
+      read -r left top <<<"${spots[$((i % 7))]}"
+      click_at "$left" "$top" 795 795
+      i=$((i + 1))
+      sleep 0.2
     done
-    # Seven pieces spent, or the minute over: Retry shows.
-    wait_for 70 $(($(area 1245 375) / 2)) 240 240 240 9330 720 1245 375 || fail "no Retry after a lost game ($shot)"
-    echo "ok: no piece landed in that game; Retry"
-    click_at 9330 720 1245 375
+    keep_shot "first slot filled"
+    return 0
   done
-  fail "no piece landed within 240 s ($shot)"
 }
 
 # The piece's spheres touch its picture's left, right and bottom edges: drawn
@@ -135,7 +139,7 @@ run_without_display() {
   local what=$1 status=0
   shift
   (cd "$program_dir" && exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$@" \
-    SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 timeout 60 "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" ||
+    SDL_AUDIODRIVER=dummy timeout 60 "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" ||
     status=$?
   [ "$status" -ne 124 ] || fail "$what: still running after 60 s"
   [ "$status" -ne 0 ] || fail "$what: exit status 0"
@@ -149,7 +153,7 @@ run_without_display() {
 # the game runs on it and says nothing.
 run_on_named_driver() {
   (cd "$program_dir" && exec env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-    ASAN_OPTIONS=detect_leaks=0 "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" &
   pid=$!
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   # Running, it measures and draws its texts: it holds a font file open.
@@ -176,7 +180,7 @@ case $mode in
     echo "Xcursor's default pointer size on this display: $default_size"
     expect_pointer "over the read-me label" "$default_size" 300 1050 1905 285
     expect_arrow
-    wait_for 30 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear ($shot)"
+    expect_within "Start shown once the monster has arrived" 60 start_shown
     expect_pointer "over Start" "$default_size" 4118 5970 2475 720
     fill_a_slot
     check_filled_slot

@@ -1,10 +1,27 @@
 # Shell functions shared by the real-window tests: start the game on the X
 # server that on_display.sh started, find its window, take screenshots, count
 # pixels of a colour in a control's box (twips / 15 = pixels), click, close.
-# The sourcing script sets: tavrel, close_window, program_dir, work, shot.
+# The sourcing script sets tavrel, close_window, program_dir, work and shot
+# before it sources this file.
+#
+# Every screenshot that a check judges is kept in $work/shots, numbered and
+# named after the check; the game's standard error is $work/stderr.txt.
+# Every wait polls with a generous deadline: a busy machine makes screenshots
+# slow, while the game keeps its own clock.
+
+# The seven pieces' places, tav(0) to tav(6): left and top in twips.
+spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
+
+kept=0
+judged=
+if [ -n "${work:-}" ]; then
+  rm -rf "$work/shots"
+  mkdir -p "$work/shots"
+fi
 
 fail() {
   echo "FAIL: $*" >&2
+  [ -z "${work:-}" ] || echo "  screenshots judged: $work/shots; the game's stderr: $work/stderr.txt" >&2
   exit 1
 }
 
@@ -14,32 +31,79 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # dummy audio driver; the assignments given override or add variables.
 start_game() {
   started_ms=$(now_ms)
-  (cd "$program_dir" && exec env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "$@" "$tavrel") \
-    2>"$work/stderr.txt" &
+  (cd "$program_dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
   pid=$!
-  trap 'kill "$pid" 2>/dev/null || true' EXIT
-  if ! find_window 60; then
-    kill -0 "$pid" 2>/dev/null || fail "the game ended without a window: $(tail -n 5 "$work/stderr.txt")"
-    fail "no window titled tavrel within 60 s; visible: $(xdotool search --onlyvisible --name . 2>/dev/null | xargs)"
-  fi
+  trap stop_game EXIT
+  find_window 60 || explain_missing_window 60
+}
+
+# Ends the game before on_display.sh ends its X server, so that its stderr
+# does not end with a broken X connection.
+stop_game() {
+  kill "$pid" 2>/dev/null || return 0
+  local deadline=$((SECONDS + 10))
+  while game_running && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
+# A game that has ended but is not yet reaped still answers kill -0.
+game_running() {
+  local state
+  state=$(ps -o stat= -p "$pid" 2>/dev/null) || return 1
+  [[ $state != Z* ]]
+}
+
+stderr_tail() { tail -n "${1:-5}" "$work/stderr.txt" 2>/dev/null | sed 's/^/    /'; }
+
+# Reaps the ended game and fails with its status and last words.
+fail_game_ended() {
+  local status=0
+  wait "$pid" || status=$?
+  trap - EXIT
+  fail "$1: the game ended with status $status; its stderr ends with:
+$(stderr_tail 10)"
+}
+
+explain_missing_window() {
+  game_running || fail_game_ended "no window titled tavrel"
+  xdpyinfo >/dev/null 2>&1 || fail "no window titled tavrel within $1 s: the X server on $DISPLAY does not answer"
+  local names="" w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    names+=" '$(xdotool getwindowname "$w" 2>/dev/null)'"
+  done
+  fail "no window titled tavrel within $1 s, the game still running; visible windows:${names:- none}"
 }
 
 # find_window SECONDS: sets wid to the game's window once it shows. xdotool's
 # own --sync dies when a window vanishes while it walks the tree (SDL makes
-# short-lived windows at start-up): poll instead.
+# short-lived windows at start-up): poll instead. Gives up at once when the
+# game started by start_game has ended.
 find_window() {
   wid=
   local deadline=$((SECONDS + $1))
   while [ -z "$wid" ] && [ $SECONDS -lt $deadline ]; do
     wid=$(xdotool search --onlyvisible --name '^tavrel$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] || sleep 0.05
+    [ -n "$wid" ] && break
+    [ -z "${pid:-}" ] || game_running || return 1
+    sleep 0.05
   done
   [ -n "$wid" ]
 }
 
 # The file changes only when a whole new screenshot is there.
 take_shot() {
-  import -window "$wid" "$work/partial.png" 2>/dev/null && mv "$work/partial.png" "$shot"
+  import -window "$wid" "$work/partial.png" 2>/dev/null && mv -f "$work/partial.png" "$shot"
+}
+
+# keep_shot NAME: keeps the screenshot just judged as shots/NNN-NAME.png.
+keep_shot() {
+  [ -n "${work:-}" ] && [ -f "$shot" ] || return 0
+  kept=$((kept + 1))
+  local name
+  name=$(tr -cs 'A-Za-z0-9' '-' <<<"$1" | sed 's/^-*//; s/-*$//')
+  judged=$work/shots/$(printf '%03d' "$kept")-$name.png
+  mkdir -p "$work/shots"
+  ln -f "$shot" "$judged" 2>/dev/null || cp "$shot" "$judged"
 }
 
 px() { echo $((($1 + 7) / 15)); }
@@ -62,35 +126,97 @@ count_where() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 
+# The piece picture's blues: neither the green, the grey hole, the frames nor
+# the monster comes near them.
+piece_fx='b > 0.3 && b - r > 0.2'
+# pieces_at LEFT TOP (twips): piece pixels in the 795 x 795 square there.
+pieces_at() { count_where "$piece_fx" "$1" "$2" 795 795; }
+
 area() { echo $(($(px "$1") * $(px "$2"))); }
+
+# Checks on the current screenshot. Each sets $seen to what it counted, for
+# the message of a failure.
+# at_least MIN R G B LEFT TOP WIDTH HEIGHT
+at_least() {
+  local min=$1 n
+  shift
+  n=$(count "$@") || n=0
+  seen="$n pixels of rgb($1,$2,$3) in the box $4,$5 ${6}x$7, expected at least $min"
+  [ "$n" -ge "$min" ]
+}
+
+# none_of R G B LEFT TOP WIDTH HEIGHT
+none_of() {
+  local n
+  n=$(count "$@") || n=-1
+  seen="$n pixels of rgb($1,$2,$3) in the box $4,$5 ${6}x$7, expected none"
+  [ "$n" -eq 0 ]
+}
+
+# fewer_than MAX R G B LEFT TOP WIDTH HEIGHT
+fewer_than() {
+  local max=$1 n
+  shift
+  n=$(count "$@") || n=$max
+  seen="$n pixels of rgb($1,$2,$3) in the box $4,$5 ${6}x$7, expected fewer than $max"
+  [ "$n" -lt "$max" ]
+}
 
 # expect_at_least WHAT MIN R G B LEFT TOP WIDTH HEIGHT
 expect_at_least() {
-  local what=$1 min=$2 n
-  shift 2
-  n=$(count "$@")
-  [ "$n" -ge "$min" ] || fail "$what: $n pixels of rgb($1,$2,$3), expected at least $min ($shot)"
-  echo "ok: $what ($n pixels)"
-}
-
-expect_none() {
-  local what=$1 n
+  local what=$1
   shift
-  n=$(count "$@")
-  [ "$n" -eq 0 ] || fail "$what: $n pixels of rgb($1,$2,$3), expected none ($shot)"
+  keep_shot "$what"
+  at_least "$@" || fail "$what: $seen ($judged)"
   echo "ok: $what"
 }
 
-# Polls screenshots until the box holds at least MIN pixels of the colour.
-wait_for() {
-  local seconds=$1 min=$2
-  shift 2
-  local deadline=$((SECONDS + seconds))
-  while [ $SECONDS -lt $deadline ]; do
-    take_shot && [ "$(count "$@")" -ge "$min" ] && return 0
+# expect_none WHAT R G B LEFT TOP WIDTH HEIGHT
+expect_none() {
+  local what=$1
+  shift
+  keep_shot "$what"
+  none_of "$@" || fail "$what: $seen ($judged)"
+  echo "ok: $what"
+}
+
+# await SECONDS CHECK...: takes screenshots until the check command holds on
+# one; gives 1 when SECONDS pass first. The game ending meanwhile fails the
+# test at once.
+await() {
+  local deadline=$((SECONDS + $1))
+  shift
+  while :; do
+    take_shot && "$@" && return 0
+    [ $SECONDS -lt $deadline ] || return 1
+    [ -z "${pid:-}" ] || game_running || fail_game_ended "while waiting for: $*"
     sleep 0.05
   done
-  return 1
+}
+
+# expect_within WHAT SECONDS CHECK...: waits for the check and keeps the
+# screenshot it held on, or the last one tried.
+expect_within() {
+  local what=$1 seconds=$2
+  shift 2
+  seen="no screenshot could be taken"
+  if await "$seconds" "$@"; then
+    keep_shot "$what"
+    echo "ok: $what"
+  else
+    keep_shot "$what"
+    fail "$what: not within $seconds s; the last screenshot had $seen ($judged)"
+  fi
+}
+
+# wait_for SECONDS MIN R G B LEFT TOP WIDTH HEIGHT: polls screenshots until
+# the box holds at least MIN pixels of the colour; gives 1 on the deadline.
+wait_for() {
+  local seconds=$1 status=0
+  shift
+  await "$seconds" at_least "$@" || status=$?
+  keep_shot "wait-for-rgb-$2-$3-$4-at-$5-$6"
+  return "$status"
 }
 
 # click_at LEFT TOP WIDTH HEIGHT (twips): a left click at the box's centre.
@@ -98,38 +224,40 @@ click_at() {
   xdotool mousemove --window "$wid" "$(px $(($1 + $3 / 2)))" "$(px $(($2 + $4 / 2)))" click 1
 }
 
-retry_shown() { [ "$(count 240 240 240 9330 720 1245 375)" -ge $(($(area 1245 375) / 2)) ]; }
+start_shown() { at_least $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720; }
+start_gone() { none_of 0 255 255 4118 5970 2475 720; }
+retry_shown() { at_least $(($(area 1245 375) / 2)) 240 240 240 9330 720 1245 375; }
+retry_gone() { fewer_than $(($(area 1245 375) / 2)) 240 240 240 9330 720 1245 375; }
 
-# Clicks the shown Start button and waits until it has gone.
+# Clicks the shown Start button and waits until it has gone; start_clicked_ms
+# is the moment of the click, no later than the start of the game's minute.
 click_start() {
+  start_clicked_ms=$(now_ms)
   click_at 4118 5970 2475 720
-  local deadline=$((SECONDS + 5))
-  until take_shot && [ "$(count 0 255 255 4118 5970 2475 720)" -eq 0 ]; do
-    [ $SECONDS -lt $deadline ] || fail "Start still shown after the click ($shot)"
-    sleep 0.05
-  done
-  echo "ok: Start clicked and gone"
+  expect_within "Start gone after its click" 60 start_gone
 }
 
 # The game still runs and its window is the only visible one with a name:
 # no dialog or other window came up.
 expect_alone() {
-  kill -0 "$pid" 2>/dev/null || fail "the game is gone ($(tail -n 5 "$work/stderr.txt"))"
+  game_running || fail_game_ended "expected the game still running"
   local windows
   windows=$(xdotool search --onlyvisible --name . 2>/dev/null | sort -u) || true
   [ "$windows" = "$wid" ] || fail "visible windows: $(echo $windows), expected only the game's $wid"
 }
 
+# Closes the window as a window manager does and expects the game to end with
+# status 0; a leak found at exit makes the status non-zero.
 close_and_expect_exit() {
   "$close_window" "$wid" || fail "could not send WM_DELETE_WINDOW"
-  local status=0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
+  local deadline=$((SECONDS + 30)) status=0
+  while game_running; do
+    [ $SECONDS -lt $deadline ] || fail "still running 30 s after WM_DELETE_WINDOW"
     sleep 0.1
   done
-  kill -0 "$pid" 2>/dev/null && fail "still running 5 s after WM_DELETE_WINDOW"
   wait "$pid" || status=$?
   trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after closing"
+  [ "$status" -eq 0 ] || fail "exit status $status after closing, expected 0; the game's stderr ends with:
+$(stderr_tail 30)"
   echo "ok: closed, exit status 0"
 }

@@ -82,67 +82,74 @@ EOF
     ;;
 esac
 
-# Waits up to 3 s for the stand-in opener's line number $1 and compares it.
+# Waits for the stand-in opener's line number $1 and compares it.
 expect_opened() {
-  local line=$1 want=$2 got=
-  for _ in $(seq 60); do
-    got=$(sed -n "${line}p" "$opened" 2>/dev/null) || true
-    [ -n "$got" ] && break
+  local line=$1 want=$2 got= deadline=$((SECONDS + 30))
+  until got=$(sed -n "${line}p" "$opened" 2>/dev/null) && [ -n "$got" ]; do
+    [ $SECONDS -lt $deadline ] || fail "opener call $line: none within 30 s, expected /$want/"
     sleep 0.05
   done
   [[ $got =~ $want ]] || fail "opener call $line: '$got', expected /$want/"
   echo "ok: opener got $got"
 }
 
-spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
-# Red words, in whatever font: the taunt, or after a win the parting line.
-red_words() { count_where 'r > 0.6 && g < 0.3 && b < 0.3' 3735 3360 6975 2100; }
+# Red words, in whatever font: the taunt of a loss.
+taunt_red() { count_where 'r > 0.6 && g < 0.3 && b < 0.3' 3735 3360 6975 600; }
+# Either ending, both for good: the taunt of a loss, or the closing scene's
+# purple rays, drawn as lines, after a win.
+either_ending() {
+  local red purple
+  red=$(taunt_red) || red=-1
+  purple=$(count 128 0 128 3480 1400 3100 1500) || purple=-1
+  seen="$red red taunt pixels (a loss: at least 30) and $purple purple ray pixels (a win: at least 20)"
+  [ "$red" -ge 30 ] || [ "$purple" -ge 20 ]
+}
+
+# The pieces are clicked in turn, round and round, until the game ends: a
+# click on a piece in flight, disabled while another flies, or gone does
+# nothing, so every piece goes up once, whether or not its picture shows.
+# The minute ends the game at the latest.
+launch_until_the_end() {
+  local deadline=$((SECONDS + 120)) i=0 left top
+  until take_shot && retry_shown; do
+    if [ $SECONDS -ge $deadline ]; then
+      keep_shot "no end of the game"
+      fail "no end of the game within 120 s of Start: $seen ($judged)"
+    fi
+    game_running || fail_game_ended "while the pieces flew"
+    read -r left top <<<"${spots[$((i % 7))]}"
+    click_at "$left" "$top" 795 795
+    i=$((i + 1))
+    sleep 0.2
+  done
+  keep_shot "the end of the game"
+  echo "ok: the game ended after $i clicks on the pieces"
+}
 
 start_game "${game_env[@]}"
-wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear ($shot)"
-echo "ok: Start shown"
+expect_within "Start shown once the monster has arrived" 60 start_shown
 
 click_at 300 1050 1905 285
-sleep 0.5
-expect_alone
 if [ -f "$readme" ]; then
   expect_opened 1 "^$readme\$"
 else
-  echo "ok: survived a click on the read-me label with no read-me and no opener"
+  echo "note: clicked the read-me label with no read-me and no opener; the game must go on alone"
 fi
 
 click_start
-
-# A flight takes 2 s at most; a click 2.2 s after the last reaches a piece.
-spent=0
-for i in "${!spots[@]}"; do
-  set -- ${spots[$i]}
-  click_at "$1" "$2" 795 795
-  spent=$((spent + 1))
-  sleep 2.2
-  take_shot
-  retry_shown && break
-done
-retry_shown || { sleep 1 && take_shot && retry_shown; } || fail "no end of the game after $spent pieces ($shot)"
-[ "$(red_words)" -ge 30 ] || fail "no red taunt or parting line at the end ($shot)"
-echo "ok: the game ended after $spent pieces"
+launch_until_the_end
+expect_within "the taunt or the closing scene" 60 either_ending
 expect_alone
 
 click_at 9330 240 1245 375
-sleep 0.5
-expect_alone
 if [ -f "$readme" ]; then
   expect_opened 2 '^[a-z]+://'
 else
-  echo "ok: survived a click on homepage with no opener"
+  echo "note: clicked homepage with no opener; the game must go on alone"
 fi
 
 click_at 9330 720 1245 375
-deadline=$((SECONDS + 3))
-until take_shot && ! retry_shown; do
-  [ $SECONDS -lt $deadline ] || fail "Retry still shown after its click ($shot)"
-  sleep 0.05
-done
+expect_within "Retry gone after its click" 30 retry_gone
 expect_at_least "grey hole after Retry" $(($(area 5865 2265) * 6 / 10)) 128 128 128 2423 0 5865 2265
 expect_none "no homepage button after Retry" 255 0 255 9330 240 1245 375
 expect_alone

@@ -12,8 +12,9 @@ tavrel=$2
 close_window=$3
 work=$4
 program_dir=$(dirname "$tavrel")
+rm -rf "$work"
 mkdir -p "$work"
-shot=$work/$mode.png
+shot=$work/shot.png
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -34,29 +35,31 @@ check_geometry() {
   echo "ok: 714x694 at $x,$y, centred"
 }
 
+green_corner() { at_least "$(area 1500 795)" 0 255 0 0 9600 1500 795; }
+
 check_load_scene() {
   # The first frame: green everywhere but where the controls are.
-  wait_for 10 100 0 255 0 0 9600 1500 795 || fail "no green background within 10 s"
-  local shot_ms=$(($(now_ms) - started_ms))
-  expect_at_least "green background" "$(area 1500 795)" 0 255 0 0 9600 1500 795
+  expect_within "green background" 60 green_corner
+  # The entry's two labels show from the first frame until Start shows,
+  # 2.08 s into the game's loop; the window maps just before the loop starts.
+  if start_shown; then
+    fail "the entry had ended before the first screenshot, $(($(now_ms) - started_ms)) ms after the start:" \
+      "its labels cannot be checked ($judged)"
+  fi
+  expect_none "no Start button during the entry" 0 255 255 4118 5970 2475 720
+  expect_at_least "yellow entry label" 200 255 255 0 3735 3360 3240 525
+  expect_at_least "blue boast" 100 0 0 255 7410 4890 1200 375
   # The hole is an ellipse: grey fills most of its box, its corners stay green.
   expect_at_least "grey hole" $(($(area 5865 2265) * 6 / 10)) 128 128 128 2423 0 5865 2265
   expect_at_least "green outside the hole" "$(area 300 300)" 0 255 0 2423 0 300 300
   expect_at_least "dark-grey title" 100 64 64 64 4463 150 1785 360
-  # The entry label goes 2.08 s after the loop starts; a very busy machine
-  # may take the first screenshot later than that.
-  if [ "$shot_ms" -lt 2000 ]; then
-    expect_at_least "yellow entry label" 200 255 255 0 3735 3360 3240 525
-  else
-    echo "SKIPPED: the entry label check, the first screenshot came ${shot_ms} ms after start"
-  fi
-  expect_at_least "blue boast" 100 0 0 255 7410 4890 1200 375
   expect_at_least "orange 60" 100 255 128 0 9630 1470 795 585
   expect_at_least "magenta read-me" 100 255 0 255 300 1050 1905 285
   # The empty slots are sunken frames: white along the bottom edge.
   expect_at_least "sunken slot frame" 40 255 255 255 3638 1665 1005 60
-  expect_none "no Start button yet" 0 255 255 4118 5970 2475 720
 }
+
+focus_rectangle() { at_least 20 0 0 0 4118 5970 2475 60; }
 
 case $mode in
   look)
@@ -67,30 +70,22 @@ case $mode in
     ;;
   start)
     start_game
-    wait_for 10 100 0 255 0 0 9600 1500 795 || fail "no green background within 10 s"
-    shown=$SECONDS
     # The entry: 52 ticks of 40 ms, then Start shows and the entry label goes.
-    wait_for 15 $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720 || fail "Start did not appear"
-    [ $((SECONDS - shown)) -ge 1 ] || fail "Start appeared before the entry could have ended"
-    expect_none "entry label gone" 255 255 0 3735 3360 3240 525
+    expect_within "Start shown once the monster has arrived" 60 start_shown
+    expect_none "entry label gone with Start's showing" 255 255 0 3735 3360 3240 525
     # The keyboard: Tab gives Start the focus (its dotted rectangle), and
     # Space clicks it. The game's own test clicks Start with the mouse.
     xdotool mousemove --window "$wid" 10 600
     xdotool windowfocus "$wid" key Tab
-    wait_for 5 20 0 0 0 4118 5970 2475 60 || fail "no focus rectangle on Start after Tab ($shot)"
-    echo "ok: Tab gives Start the focus"
+    expect_within "focus rectangle on Start after Tab" 30 focus_rectangle
     xdotool key space
-    deadline=$((SECONDS + 5))
-    until take_shot && [ "$(count 0 255 255 4118 5970 2475 720)" -eq 0 ]; do
-      [ $SECONDS -lt $deadline ] || fail "Start still shown after Space ($shot)"
-      sleep 0.05
-    done
-    echo "ok: Space clicked Start"
-    # The pieces stand at their zigzag places, tav(6) left of tav(5).
-    for spot in "2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980"; do
-      set -- $spot
-      n=$(count 0 255 0 "$1" "$2" 795 795)
-      [ "$n" -lt "$(area 795 795)" ] || fail "the piece at $1,$2 is not drawn ($shot)"
+    expect_within "Start gone after Space" 30 start_gone
+    # The pieces stand at their zigzag places, tav(6) left of tav(5); Start's
+    # click shows them as it hides itself.
+    for spot in "${spots[@]}"; do
+      read -r left top <<<"$spot"
+      n=$(count 0 255 0 "$left" "$top" 795 795)
+      [ "$n" -lt "$(area 795 795)" ] || fail "the piece at $left,$top is not drawn: all green ($judged)"
     done
     echo "ok: the seven pieces are drawn"
     close_and_expect_exit
