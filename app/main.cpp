@@ -1,9 +1,9 @@
 // tavrel: starts the one window and runs it until it is closed.
-#include "game/tavrel.h"
-#include "platform/opener.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/mixer_sound.h"
-#include "platform/system_services.h"
+#include "tavrel.h"
+#include "opener.h"
+#include "desktop.h"
+#include "mixer_sound.h"
+#include "system_services.h"
 
 int main() {
   form::Clock clock;

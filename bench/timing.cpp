@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "game/tavrel.h"
-#include "platform/opener.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/mixer_sound.h"
-#include "platform/system_services.h"
+#include "tavrel.h"
+#include "opener.h"
+#include "desktop.h"
+#include "mixer_sound.h"
+#include "system_services.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/form/form.h"
-#include "platform/services.h"
+#include "form.h"
+#include "services.h"
 
 namespace game {
 

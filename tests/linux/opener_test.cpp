@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/opener.h"
+#include "opener.h"
 
 namespace {
 

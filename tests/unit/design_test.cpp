@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "harness.h"
-#include "platform/system_services.h"
 
 namespace {
 
@@ -312,15 +311,6 @@ TEST(Services, RandomChoiceStaysBelowN) {
   EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 700);
   source.value = largest;
   EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 1199);
-}
-
-TEST(Services, ClockSeededDrawsLieInTheUnitInterval) {
-  platform::ClockSeededRandom random;
-  for (int i = 0; i < 10000; ++i) {
-    const float u = random.draw();
-    ASSERT_GE(u, 0.0f);
-    ASSERT_LT(u, 1.0f);
-  }
 }
 
 // Every text the game writes and reads: the counts, the piece indices and

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form/form.h"
+#include "form.h"
 
 namespace {
 

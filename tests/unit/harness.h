@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tavrel.h"
+#include "tavrel.h"
 
 namespace test {
 
