@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   form::Clock clock;
-  desktop::MixerSound sound({"tavrelgame1.mid", "tavrelin.mp3", "lose1.mp3", "tavrelgame2.mid"});
+  desktop::MixerSound sound(game::sounds::all);
   TimedSound timedSound(sound);
   platform::DesktopOpener shell;
   platform::ClockSeededRandom random;

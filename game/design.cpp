@@ -5,16 +5,6 @@ namespace game {
 
 namespace {
 
-constexpr form::Color kGreen = 65280;
-constexpr form::Color kGrey = 8421504;
-constexpr form::Color kDarkGrey = 4210752;
-constexpr form::Color kYellow = 65535;
-constexpr form::Color kBlue = 16711680;
-constexpr form::Color kOrange = 33023;
-constexpr form::Color kMagenta = 16711935;
-constexpr form::Color kCyan = 16776960;
-constexpr form::Color kPurple = 8388736;
-
 const std::string kGothic = "ＭＳ Ｐゴシック";
 const std::string kPop = "HG創英角ﾎﾟｯﾌﾟ体";
 const std::string kPopS = "HGS創英角ﾎﾟｯﾌﾟ体";
@@ -106,12 +96,12 @@ TavrelForm::TavrelForm(const form::Clock& clock)
       sigaiT(clock, "sigaiT", 300, false),
       hitoT(clock, "hitoT", 1500, false) {
   caption = "tavrel";
-  backColor = kGreen;
+  backColor = colors::green;
   scaleWidth = 10710;
   scaleHeight = 10410;
 
   place(ho, 2423, 0, 5865, 2265);
-  ho.fillColor = kGrey;
+  ho.fillColor = colors::grey;
 
   place(def, 9390, 6450, 2115, 1665);
   def.picture = pictures::antagonist;
@@ -126,16 +116,16 @@ TavrelForm::TavrelForm(const form::Clock& clock)
   }
   design(tav3, 210, 240, 675, 675, pictures::piece);
 
-  design(Label1[0], {"tavrel hole", 4463, 150, 1785, 360, kDarkGrey, kGothic, 18, true});
-  design(Label2, {"フロン君登場", 3735, 3360, 3240, 525, kYellow, kPop, 26.25, false});
-  design(Label3, {"やったるでー", 7410, 4890, 2700, 435, kBlue, kPop, 21.75, false});
-  design(cou, {"60", 9630, 1470, 795, 585, kOrange, kPop, 26.25, false});
+  design(Label1[0], {"tavrel hole", 4463, 150, 1785, 360, colors::darkGrey, kGothic, 18, true});
+  design(Label2, {"フロン君登場", 3735, 3360, 3240, 525, colors::yellow, kPop, 26.25, false});
+  design(Label3, {"やったるでー", 7410, 4890, 2700, 435, colors::blue, kPop, 21.75, false});
+  design(cou, {"60", 9630, 1470, 795, 585, colors::orange, kPop, 26.25, false});
   cou.autoSize = false;
   cou.sunkenFrame = true;
-  design(oyomi, {"お読みください", 300, 1050, 1905, 285, kMagenta, kGothic, 14.25, true});
+  design(oyomi, {"お読みください", 300, 1050, 1905, 285, colors::magenta, kGothic, 14.25, true});
   oyomi.font.underline = true;
   oyomi.customPointer = true;
-  design(Label4, {"これで安心", 4485, 4620, 1815, 360, kCyan, kPopS, 18, false});
+  design(Label4, {"これで安心", 4485, 4620, 1815, 360, colors::cyan, kPopS, 18, false});
   Label4.visible = false;
 
   const std::array<PeopleDesign, 4> people{{
@@ -154,15 +144,15 @@ TavrelForm::TavrelForm(const form::Clock& clock)
     sigai[i].y1 = kSegments[i].y1;
     sigai[i].x2 = kSegments[i].x2;
     sigai[i].y2 = kSegments[i].y2;
-    sigai[i].color = kPurple;
+    sigai[i].color = colors::purple;
     sigai[i].widthPixels = 3;
     sigai[i].visible = false;
   }
 
   design(st, "Start", 4118, 5970, 2475, 720, 36);
-  st.faceColor = kCyan;
+  st.faceColor = colors::cyan;
   design(Command1, "homepage", 9330, 240, 1245, 375, 9.75);
-  Command1.faceColor = kMagenta;
+  Command1.faceColor = colors::magenta;
   design(re, "Retry", 9330, 720, 1245, 375, 11.25);
 
   design(Text1, "", 660, 5340, 855, 525);

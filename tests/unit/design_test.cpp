@@ -86,6 +86,7 @@ void expectDesignState(const game::TavrelForm& f) {
   EXPECT_EQ(f.cou.foreColor, 33023u);
   EXPECT_EQ(f.oyomi.foreColor, 16711935u);
   EXPECT_EQ(f.Label4.foreColor, 16776960u);
+  EXPECT_EQ(game::colors::red, 255u) << "the taunts and parting lines are pure red";
   EXPECT_TRUE(f.oyomi.font.underline);
   EXPECT_TRUE(f.cou.sunkenFrame);
   EXPECT_FALSE(f.cou.autoSize);

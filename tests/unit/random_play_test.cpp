@@ -109,7 +109,7 @@ class Player {
     const std::string index = f.Text1.text();
     ASSERT_TRUE(index.empty() || (index.size() == 1 && index[0] >= '0' && index[0] <= '6')) << index;
     if (f.sigaiT.enabled()) scenes = true;
-    if (f.Label2.foreColor == 255) losses = true;
+    if (f.Label2.foreColor == game::colors::red) losses = true;
     if (f.fuT.enabled()) {
       ASSERT_GE(f.def.left, 725);
       ASSERT_LE(f.def.left, 7871);
