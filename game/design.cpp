@@ -60,6 +60,7 @@ void design(form::TextField& field, const char* text, form::Twips left, form::Tw
 struct Segment {
   form::Twips x1, y1, x2, y2;
 };
+// clang-format off
 constexpr std::array<Segment, 18> kSegments{{
     {6480, 1410, 6480, 1830}, {6480, 1950, 6480, 2370}, {6480, 2460, 6480, 2880},
     {6270, 2520, 6420, 2850}, {6090, 2130, 6240, 2460}, {5910, 1710, 6060, 2040},
@@ -68,6 +69,7 @@ constexpr std::array<Segment, 18> kSegments{{
     {4140, 1410, 4140, 1830}, {4140, 1950, 4140, 2370}, {4140, 2460, 4140, 2880},
     {3930, 2550, 4080, 2880}, {3750, 2130, 3900, 2460}, {3540, 1740, 3690, 2070},
 }};
+// clang-format on
 
 // The pieces' zigzag: two rows, with tav(6) left of tav(5).
 struct Spot {

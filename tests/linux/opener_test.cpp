@@ -60,6 +60,7 @@ class Opener : public ::testing::Test {
     before_ = fs::current_path();
     fs::current_path(dir_ / "here");
     record_ = dir_ / "record";
+    // clang-format off
     writeFile(dir_ / "bin" / "xdg-open",
               "#!/bin/sh\n"
               "rec='" + record_.string() + "'\n"
@@ -69,6 +70,7 @@ class Opener : public ::testing::Test {
               "i=0\n"
               "for a in \"$@\"; do i=$((i+1)); printf '%s' \"$a\" > \"$rec.tmp/$i\"; done\n"
               "mv \"$rec.tmp\" \"$rec\"\n");
+    // clang-format on
     fs::permissions(dir_ / "bin" / "xdg-open", fs::perms::owner_all);
 
     const char* path = std::getenv("PATH");

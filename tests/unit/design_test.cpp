@@ -327,6 +327,7 @@ TEST(Services, TheGamesNumbersGoThroughTextAndBack) {
 }
 
 TEST(Services, NumberFromTextReadsOnlyADecimalNumberAtTheStart) {
+  // clang-format off
   const std::pair<const char*, double> reads[] = {
       // No decimal number at the start.
       {"", 0}, {" ", 0}, {"abc", 0}, {"x12", 0}, {"0x1A", 0},
@@ -338,16 +339,19 @@ TEST(Services, NumberFromTextReadsOnlyADecimalNumberAtTheStart) {
       // No exponent.
       {"1e5", 1},
   };
+  // clang-format on
   for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
 }
 
 TEST(Services, TextFromNumberWritesDigitsWithoutAnExponent) {
+  // clang-format off
   const std::pair<double, const char*> writes[] = {
       {0, "0"}, {59, "59"}, {100000, "100000"}, {1e21, "1000000000000000000000"}, {-3, "-3"},
       {-100000, "-100000"}, {2.5, "2.5"}, {0.1, "0.1"}, {-0.25, "-0.25"}, {1e-6, "0.000001"},
       // Only a fraction below a millionth keeps an exponent.
       {1.5e-7, "1.5e-07"},
   };
+  // clang-format on
   for (const auto& [value, text] : writes) EXPECT_EQ(platform::textFromNumber(value), text) << text;
 }
 

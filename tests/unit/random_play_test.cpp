@@ -50,6 +50,7 @@ class Player {
 
   void act() {
     const auto& f = s.f();
+    // clang-format off
     switch (roll(12)) {
       case 0: case 1:
         s.click(f.tav[static_cast<std::size_t>(roll(7))]);
@@ -66,6 +67,7 @@ class Player {
       case 10: if (roll(200) == 0) s.loop.close(); break;
       default: s.advance(roll(400)); break;
     }
+    // clang-format on
   }
 
   // A piece whose column the monster does not cover just now, so that a fair
