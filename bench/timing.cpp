@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "tavrel.h"
-#include "opener.h"
 #include "desktop.h"
 #include "mixer_sound.h"
+#include "opener.h"
 #include "system_services.h"
+#include "tavrel.h"
 
 namespace {
 

@@ -8,9 +8,7 @@ bool sameFont(const Font& a, const Font& b) {
   return a.name == b.name && a.points == b.points && a.bold == b.bold && a.underline == b.underline;
 }
 
-bool sameRect(const PixelRect& a, const PixelRect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
+bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 Item itemOf(const Control& control) {
   Item item;

@@ -19,9 +19,9 @@ struct Point {
 struct Item {
   Kind kind = Kind::Shape;
   PixelRect box;
-  Color color = 0;  // fill, text or line colour
-  bool hasColor = true;   // false: a button with the system's face
-  std::string text;       // caption
+  Color color = 0;       // fill, text or line colour
+  bool hasColor = true;  // false: a button with the system's face
+  std::string text;      // caption
   std::string picture;
   bool sunkenFrame = false;
   Font font;

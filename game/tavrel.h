@@ -85,12 +85,12 @@ class TavrelForm : public form::Form {
   // The closing scene's sun.
   form::Picture sun{"sun"};
   // The closing scene's three rays of six dashes each.
-  std::array<form::Line, 18> sigai{
-      form::Line{"sigai", 0},  form::Line{"sigai", 1},  form::Line{"sigai", 2},  form::Line{"sigai", 3},
-      form::Line{"sigai", 4},  form::Line{"sigai", 5},  form::Line{"sigai", 6},  form::Line{"sigai", 7},
-      form::Line{"sigai", 8},  form::Line{"sigai", 9},  form::Line{"sigai", 10}, form::Line{"sigai", 11},
-      form::Line{"sigai", 12}, form::Line{"sigai", 13}, form::Line{"sigai", 14}, form::Line{"sigai", 15},
-      form::Line{"sigai", 16}, form::Line{"sigai", 17}};
+  std::array<form::Line, 18> sigai{form::Line{"sigai", 0},  form::Line{"sigai", 1},  form::Line{"sigai", 2},
+                                   form::Line{"sigai", 3},  form::Line{"sigai", 4},  form::Line{"sigai", 5},
+                                   form::Line{"sigai", 6},  form::Line{"sigai", 7},  form::Line{"sigai", 8},
+                                   form::Line{"sigai", 9},  form::Line{"sigai", 10}, form::Line{"sigai", 11},
+                                   form::Line{"sigai", 12}, form::Line{"sigai", 13}, form::Line{"sigai", 14},
+                                   form::Line{"sigai", 15}, form::Line{"sigai", 16}, form::Line{"sigai", 17}};
   // The button Retry, shown once a game has ended.
   form::Button re{"re"};
   // The button homepage, shown once a game has ended.
@@ -132,13 +132,13 @@ class Tavrel : public form::Window {
   TavrelForm& controls() const { return static_cast<TavrelForm&>(*form()); }
 
   // The window object's own members: they outlive every Retry.
-  std::string MyPath;         // the program's folder, once fMyPath has worked it out
-  std::int32_t HitoStep = 0;  // counts the people pictures' frames
-  std::int32_t SigaiStep = 0; // counts the rays' frames
+  std::string MyPath;          // the program's folder, once fMyPath has worked it out
+  std::int32_t HitoStep = 0;   // counts the people pictures' frames
+  std::int32_t SigaiStep = 0;  // counts the rays' frames
 
   // Procedures of the window.
-  void EndGame();                        // the end of a game, lost or won
-  std::string fMyPath();                 // the program's folder with a trailing separator
+  void EndGame();                       // the end of a game, lost or won
+  std::string fMyPath();                // the program's folder with a trailing separator
   bool ShellEx(std::string& FileName);  // opens a file with the shell's "open"
 
  protected:

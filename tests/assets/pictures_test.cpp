@@ -44,8 +44,7 @@ TEST_P(PictureTest, SizedTransparentAndFilled) {
   EXPECT_EQ(loaded->h, p.height);
   ASSERT_TRUE(SDL_ISPIXELFORMAT_ALPHA(loaded->format->format)) << "no alpha channel";
 
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                  SDL_FreeSurface);
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
   ASSERT_TRUE(rgba);
   auto alpha = [&](int x, int y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;

@@ -28,8 +28,8 @@ int gamesToPlay() {
 
 // The cues of the game's table: the landing chime and the loss sound are
 // never closed.
-const std::set<std::string> kAllowedCues{test::kPlayTune,  test::kPlayLanded,   test::kPlayLose,
-                                         test::kPlayVictory, test::kCloseTune, test::kCloseVictory};
+const std::set<std::string> kAllowedCues{test::kPlayTune,    test::kPlayLanded, test::kPlayLose,
+                                         test::kPlayVictory, test::kCloseTune,  test::kCloseVictory};
 
 class Player {
  public:

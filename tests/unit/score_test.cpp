@@ -285,8 +285,8 @@ struct Moment {
 
 std::ostream& operator<<(std::ostream& out, const Moment& m) {
   return out << "{'" << m.cue << "' buttons " << m.buttons << " pieces " << m.pieces << " seconds " << m.seconds
-             << " Label2 " << m.label2 << " red " << m.red << " '" << m.caption << "' title " << m.title
-             << " sinking " << m.sinking << " counting " << m.counting << "}";
+             << " Label2 " << m.label2 << " red " << m.red << " '" << m.caption << "' title " << m.title << " sinking "
+             << m.sinking << " counting " << m.counting << "}";
 }
 
 Moment momentOf(const game::TavrelForm& f, const std::string& cue) {
