@@ -154,6 +154,15 @@ run_without_display() {
   echo "ok: $what: exit status $status and the one line"
 }
 
+# holds_font_file PID: one of the process's open files is a font.
+holds_font_file() {
+  local fd
+  for fd in "/proc/$1/fd/"*; do
+    [[ $(readlink "$fd" 2>/dev/null) =~ \.(ttf|ttc|otf)$ ]] && return 0
+  done
+  return 1
+}
+
 # A video driver that the user names is kept, even one that shows nothing:
 # the game runs on it and says nothing.
 run_on_named_driver() {
@@ -163,7 +172,7 @@ run_on_named_driver() {
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   # Running, it measures and draws its texts: it holds a font file open.
   local deadline=$((SECONDS + 60))
-  until ls -l "/proc/$pid/fd" 2>/dev/null | grep -Eq '\.(ttf|ttc|otf)$'; do
+  until holds_font_file "$pid"; do
     kill -0 "$pid" 2>/dev/null || fail "SDL_VIDEODRIVER=offscreen: the game ended: $(tail -n 3 "$work/stderr.txt")"
     [ $SECONDS -lt $deadline ] || fail "SDL_VIDEODRIVER=offscreen: no font opened within 60 s"
     sleep 0.05

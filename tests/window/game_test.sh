@@ -122,7 +122,7 @@ expect_at_least "homepage button at the end" $(($(box_area "${homepage_box[@]}")
 for i in "${!spots[@]}"; do
   read -r left top <<<"${spots[$i]}"
   n=$(pieces_at "$left" "$top") || n=-1
-  [ "$n" -ge 0 ] && [ "$n" -lt 10 ] || fail "piece $i still shown after the end: $n piece pixels, expected fewer than 10 ($judged)"
+  { [ "$n" -ge 0 ] && [ "$n" -lt 10 ]; } || fail "piece $i still shown after the end: $n piece pixels, expected fewer than 10 ($judged)"
 done
 echo "ok: the pieces hidden at the end"
 

@@ -8,6 +8,11 @@
 # named after the check; the game's standard error is $work/stderr.txt.
 # Every wait polls with a generous deadline: a busy machine makes screenshots
 # slow, while the game keeps its own clock.
+#
+# shellcheck shell=bash
+# The variables set here are for the sourcing scripts, and those that the
+# functions read come from them:
+# shellcheck disable=SC2034,SC2154
 
 # The window's geometry in twips, as the game lays it out. A box is LEFT TOP
 # WIDTH HEIGHT, a spot LEFT TOP.
@@ -282,7 +287,7 @@ expect_alone() {
   game_running || fail_game_ended "expected the game still running"
   local windows
   windows=$(xdotool search --onlyvisible --name . 2>/dev/null | sort -u) || true
-  [ "$windows" = "$wid" ] || fail "visible windows: $(echo $windows), expected only the game's $wid"
+  [ "$windows" = "$wid" ] || fail "visible windows: ${windows//$'\n'/ }, expected only the game's $wid"
 }
 
 # Closes the window as a window manager does and expects the game to end with

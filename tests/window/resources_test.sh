@@ -84,7 +84,7 @@ esac
 
 # Waits for the stand-in opener's line number $1 and compares it.
 expect_opened() {
-  local line=$1 want=$2 got= deadline=$((SECONDS + 30))
+  local line=$1 want=$2 got='' deadline=$((SECONDS + 30))
   until got=$(sed -n "${line}p" "$opened" 2>/dev/null) && [ -n "$got" ]; do
     [ $SECONDS -lt $deadline ] || fail "opener call $line: none within 30 s, expected /$want/"
     sleep 0.05

@@ -29,9 +29,9 @@ check_geometry() {
   h=$(awk '/Height:/ {print $2}' <<<"$info")
   x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
   y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  [ "$w" -eq 714 ] && [ "$h" -eq 694 ] || fail "client area ${w}x${h}, expected 714x694"
+  { [ "$w" -eq 714 ] && [ "$h" -eq 694 ]; } || fail "client area ${w}x${h}, expected 714x694"
   local dx=$((x - (root_w - w) / 2)) dy=$((y - (root_h - h) / 2))
-  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "window at $x,$y is not centred on ${root_w}x${root_h}"
+  { [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; } || fail "window at $x,$y is not centred on ${root_w}x${root_h}"
   echo "ok: 714x694 at $x,$y, centred"
 }
 
