@@ -53,7 +53,7 @@ class TavrelForm : public form::Form {
  public:
   explicit TavrelForm(const form::Clock& clock);
 
-  // Drawn bottom first, in this order (see the constructor).
+  // Drawn bottom first, in this order (see addInDrawingOrder).
   // The hole: a grey ellipse; its bottom edge is a flight's goal line, and its
   // edges bound the antagonist's wandering.
   form::Shape ho{"ho"};
@@ -121,6 +121,9 @@ class TavrelForm : public form::Form {
   form::Timer hole;      // the hole shrinking away
   form::Timer sigaiT;    // the rays
   form::Timer hitoT;     // the people pictures
+
+ private:
+  void addInDrawingOrder();
 };
 
 // The window object: created once, loaded at start and at every Retry.
