@@ -27,7 +27,8 @@ build=$root/build-bench
 program_dir=$build/program
 on_display=(bash "$root/tests/window/on_display.sh")
 
-# px, find_window and click_at, shared with the real-window tests.
+# px, find_window, click_at and the window's geometry, shared with the
+# real-window tests.
 # shellcheck source=../tests/window/lib.sh
 source "$root/tests/window/lib.sh"
 
@@ -79,10 +80,12 @@ ended_after() {
 # log's "start" line) to the pieces on screen.
 click_start_watched() {
   : >"$log.shown"
-  "$build/bench/pieces_shown" "$wid" "$(px 2520)" "$(px 8790)" "$(px 795)" >"$log.shown" &
+  local left top
+  read -r left top <<<"${spots[0]}"
+  "$build/bench/pieces_shown" "$wid" "$(px "$left")" "$(px "$top")" "$(px "$piece_size")" >"$log.shown" &
   local watcher=$!
   wait_line "$log.shown" '^watching' 10
-  click_at 4118 5970 2475 720
+  click_at "${start_box[@]}"
   wait "$watcher" || { echo "pieces_shown failed" >&2; exit 1; }
   wait_line "$log" '^start' 5
   local delivered shown
@@ -105,8 +108,6 @@ one_start() {
   stop "$pid"
   echo "$first $cpu $hwm"
 }
-
-spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
 
 # Launches the watched game from the program folder $1 and waits for its
 # window. Leaves $pid and $log ($2).
@@ -133,8 +134,7 @@ watched_game() {
   click_start_watched
   local piece
   for piece in "$@"; do
-    set -- ${spots[$piece]}
-    click_at "$1" "$2" 795 795
+    click_piece "$piece"
     sleep 2.2
   done
 }

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "game/tavrel.h"
-#include "platform/opener.h"
-#include "platform/sdl/desktop.h"
-#include "platform/sdl/mixer_sound.h"
-#include "platform/system_services.h"
+#include "desktop.h"
+#include "mixer_sound.h"
+#include "opener.h"
+#include "system_services.h"
+#include "tavrel.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   form::Clock clock;
-  desktop::MixerSound sound({"tavrelgame1.mid", "tavrelin.mp3", "lose1.mp3", "tavrelgame2.mid"});
+  desktop::MixerSound sound(game::sounds::all);
   TimedSound timedSound(sound);
   platform::DesktopOpener shell;
   platform::ClockSeededRandom random;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tests/harness.h"
+#include "harness.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The gas monster: its entry, its wandering beneath the hole and its exit.
 #include "tavrel.h"
+#include "twips.h"
 
 namespace game {
 
@@ -31,9 +32,9 @@ void Tavrel::fugT_Timer() {
 void Tavrel::fuT_Timer() {
   TavrelForm& f = controls();
   const auto leftBound = f.ho.left;
-  const auto rightBound = static_cast<form::Twips>(double(f.ho.left) + double(f.ho.width) - double(f.def.width));
-  const auto topBound = static_cast<form::Twips>(double(f.ho.top) + double(f.ho.height));
-  const auto bottomBound = static_cast<form::Twips>(double(f.Text1.top) - double(f.def.height));
+  const auto rightBound = twipsSum(f.ho.left, f.ho.width, -f.def.width);
+  const auto topBound = twipsSum(f.ho.top, f.ho.height);
+  const auto bottomBound = twipsSum(f.Text1.top, -f.def.height);
 
   if (f.def.left <= leftBound) {
     f.def.left = f.def.left + 2000;

@@ -7,7 +7,7 @@ void Tavrel::st_Click() {
   TavrelForm& f = controls();
   f.gamecou.setEnabled(true);
   f.gametime.setEnabled(true);
-  sendSound("play", "tavrelgame1.mid");
+  sendSound("play", sounds::gameTune);
   for (auto& piece : f.tav) {
     piece.visible = true;
   }

@@ -5,16 +5,6 @@ namespace game {
 
 namespace {
 
-constexpr form::Color kGreen = 65280;
-constexpr form::Color kGrey = 8421504;
-constexpr form::Color kDarkGrey = 4210752;
-constexpr form::Color kYellow = 65535;
-constexpr form::Color kBlue = 16711680;
-constexpr form::Color kOrange = 33023;
-constexpr form::Color kMagenta = 16711935;
-constexpr form::Color kCyan = 16776960;
-constexpr form::Color kPurple = 8388736;
-
 const std::string kGothic = "ＭＳ Ｐゴシック";
 const std::string kPop = "HG創英角ﾎﾟｯﾌﾟ体";
 const std::string kPopS = "HGS創英角ﾎﾟｯﾌﾟ体";
@@ -70,6 +60,7 @@ void design(form::TextField& field, const char* text, form::Twips left, form::Tw
 struct Segment {
   form::Twips x1, y1, x2, y2;
 };
+// clang-format off
 constexpr std::array<Segment, 18> kSegments{{
     {6480, 1410, 6480, 1830}, {6480, 1950, 6480, 2370}, {6480, 2460, 6480, 2880},
     {6270, 2520, 6420, 2850}, {6090, 2130, 6240, 2460}, {5910, 1710, 6060, 2040},
@@ -78,19 +69,96 @@ constexpr std::array<Segment, 18> kSegments{{
     {4140, 1410, 4140, 1830}, {4140, 1950, 4140, 2370}, {4140, 2460, 4140, 2880},
     {3930, 2550, 4080, 2880}, {3750, 2130, 3900, 2460}, {3540, 1740, 3690, 2070},
 }};
+// clang-format on
 
 // The pieces' zigzag: two rows, with tav(6) left of tav(5).
 struct Spot {
   form::Twips left, top;
 };
 constexpr std::array<Spot, 7> kPieceSpots{{
-    {2520, 8790}, {3330, 7980}, {4140, 8790}, {4965, 7980}, {5775, 8790}, {7410, 8790}, {6585, 7980},
+    {2520, 8790},
+    {3330, 7980},
+    {4140, 8790},
+    {4965, 7980},
+    {5775, 8790},
+    {7410, 8790},
+    {6585, 7980},
 }};
 
 struct PeopleDesign {
   form::Twips left, top, width, height;
   const std::string& picture;
 };
+
+// The hole, the antagonist, the pieces, the slots and the piece picture's holder.
+void designGamePictures(TavrelForm& f) {
+  place(f.ho, 2423, 0, 5865, 2265);
+  f.ho.fillColor = colors::grey;
+
+  place(f.def, 9390, 6450, 2115, 1665);
+  f.def.picture = pictures::antagonist;
+
+  for (std::size_t i = 0; i < f.tav.size(); ++i) {
+    design(f.tav[i], kPieceSpots[i].left, kPieceSpots[i].top, 795, 795, pictures::piece);
+    f.tav[i].enabled = false;
+  }
+  for (std::size_t i = 0; i < f.tav2.size(); ++i) {
+    place(f.tav2[i], 3638 + 1215 * static_cast<form::Twips>(i), 720, 1005, 1005);
+    f.tav2[i].sunkenFrame = true;
+  }
+  design(f.tav3, 210, 240, 675, 675, pictures::piece);
+}
+
+void designLabels(TavrelForm& f) {
+  design(f.Label1[0], {"tavrel hole", 4463, 150, 1785, 360, colors::darkGrey, kGothic, 18, true});
+  design(f.Label2, {"フロン君登場", 3735, 3360, 3240, 525, colors::yellow, kPop, 26.25, false});
+  design(f.Label3, {"やったるでー", 7410, 4890, 2700, 435, colors::blue, kPop, 21.75, false});
+  design(f.cou, {"60", 9630, 1470, 795, 585, colors::orange, kPop, 26.25, false});
+  f.cou.autoSize = false;
+  f.cou.sunkenFrame = true;
+  design(f.oyomi, {"お読みください", 300, 1050, 1905, 285, colors::magenta, kGothic, 14.25, true});
+  f.oyomi.font.underline = true;
+  f.oyomi.customPointer = true;
+  design(f.Label4, {"これで安心", 4485, 4620, 1815, 360, colors::cyan, kPopS, 18, false});
+  f.Label4.visible = false;
+}
+
+// The people pictures, the sun and the rays.
+void designClosingScene(TavrelForm& f) {
+  const std::array<PeopleDesign, 4> people{{
+      {4110, 5220, 2505, 3105, pictures::threeWomen},
+      {4185, 5790, 2355, 1875, pictures::twoChildren},
+      {4545, 5340, 1635, 2655, pictures::sunHatWoman},
+      {4515, 6090, 1695, 1485, pictures::darkFigure},
+  }};
+  for (std::size_t i = 0; i < f.hito.size(); ++i) {
+    design(f.hito[i], people[i].left, people[i].top, people[i].width, people[i].height, people[i].picture);
+  }
+  design(f.sun, 3878, -1380, 2955, 2925, pictures::sun);
+
+  for (std::size_t i = 0; i < f.sigai.size(); ++i) {
+    f.sigai[i].x1 = kSegments[i].x1;
+    f.sigai[i].y1 = kSegments[i].y1;
+    f.sigai[i].x2 = kSegments[i].x2;
+    f.sigai[i].y2 = kSegments[i].y2;
+    f.sigai[i].color = colors::purple;
+    f.sigai[i].widthPixels = 3;
+    f.sigai[i].visible = false;
+  }
+}
+
+void designButtonsAndFields(TavrelForm& f) {
+  design(f.st, "Start", 4118, 5970, 2475, 720, 36);
+  f.st.faceColor = colors::cyan;
+  design(f.Command1, "homepage", 9330, 240, 1245, 375, 9.75);
+  f.Command1.faceColor = colors::magenta;
+  design(f.re, "Retry", 9330, 720, 1245, 375, 11.25);
+
+  design(f.Text1, "", 660, 5340, 855, 525);
+  design(f.Text2, "0", 1260, 360, 525, 345);
+  design(f.Text3, "Text3", 2010, 240, 465, 435);
+  design(f.Text4, "0", 7020, 3000, 585, 495);
+}
 
 }  // namespace
 
@@ -106,72 +174,28 @@ TavrelForm::TavrelForm(const form::Clock& clock)
       sigaiT(clock, "sigaiT", 300, false),
       hitoT(clock, "hitoT", 1500, false) {
   caption = "tavrel";
-  backColor = kGreen;
+  backColor = colors::green;
   scaleWidth = 10710;
   scaleHeight = 10410;
+  designGamePictures(*this);
+  designLabels(*this);
+  designClosingScene(*this);
+  designButtonsAndFields(*this);
+  addInDrawingOrder();
 
-  place(ho, 2423, 0, 5865, 2265);
-  ho.fillColor = kGrey;
+  // Only the buttons take the keyboard focus, in this order.
+  addTabStop(re);
+  addTabStop(Command1);
+  addTabStop(st);
 
-  place(def, 9390, 6450, 2115, 1665);
-  def.picture = pictures::antagonist;
-
-  for (std::size_t i = 0; i < tav.size(); ++i) {
-    design(tav[i], kPieceSpots[i].left, kPieceSpots[i].top, 795, 795, pictures::piece);
-    tav[i].enabled = false;
+  for (form::Timer* timer : {&fugT, &fuT, &futT, &sele, &gamecou, &gametime, &tav2T, &hole, &sigaiT, &hitoT}) {
+    addTimer(*timer);
   }
-  for (std::size_t i = 0; i < tav2.size(); ++i) {
-    place(tav2[i], 3638 + 1215 * static_cast<form::Twips>(i), 720, 1005, 1005);
-    tav2[i].sunkenFrame = true;
-  }
-  design(tav3, 210, 240, 675, 675, pictures::piece);
+}
 
-  design(Label1[0], {"tavrel hole", 4463, 150, 1785, 360, kDarkGrey, kGothic, 18, true});
-  design(Label2, {"フロン君登場", 3735, 3360, 3240, 525, kYellow, kPop, 26.25, false});
-  design(Label3, {"やったるでー", 7410, 4890, 2700, 435, kBlue, kPop, 21.75, false});
-  design(cou, {"60", 9630, 1470, 795, 585, kOrange, kPop, 26.25, false});
-  cou.autoSize = false;
-  cou.sunkenFrame = true;
-  design(oyomi, {"お読みください", 300, 1050, 1905, 285, kMagenta, kGothic, 14.25, true});
-  oyomi.font.underline = true;
-  oyomi.customPointer = true;
-  design(Label4, {"これで安心", 4485, 4620, 1815, 360, kCyan, kPopS, 18, false});
-  Label4.visible = false;
-
-  const std::array<PeopleDesign, 4> people{{
-      {4110, 5220, 2505, 3105, pictures::threeWomen},
-      {4185, 5790, 2355, 1875, pictures::twoChildren},
-      {4545, 5340, 1635, 2655, pictures::sunHatWoman},
-      {4515, 6090, 1695, 1485, pictures::darkFigure},
-  }};
-  for (std::size_t i = 0; i < hito.size(); ++i) {
-    design(hito[i], people[i].left, people[i].top, people[i].width, people[i].height, people[i].picture);
-  }
-  design(sun, 3878, -1380, 2955, 2925, pictures::sun);
-
-  for (std::size_t i = 0; i < sigai.size(); ++i) {
-    sigai[i].x1 = kSegments[i].x1;
-    sigai[i].y1 = kSegments[i].y1;
-    sigai[i].x2 = kSegments[i].x2;
-    sigai[i].y2 = kSegments[i].y2;
-    sigai[i].color = kPurple;
-    sigai[i].widthPixels = 3;
-    sigai[i].visible = false;
-  }
-
-  design(st, "Start", 4118, 5970, 2475, 720, 36);
-  st.faceColor = kCyan;
-  design(Command1, "homepage", 9330, 240, 1245, 375, 9.75);
-  Command1.faceColor = kMagenta;
-  design(re, "Retry", 9330, 720, 1245, 375, 11.25);
-
-  design(Text1, "", 660, 5340, 855, 525);
-  design(Text2, "0", 1260, 360, 525, 345);
-  design(Text3, "Text3", 2010, 240, 465, 435);
-  design(Text4, "0", 7020, 3000, 585, 495);
-
-  // Drawing order, bottom first: the hole, the antagonist, the pieces, the
-  // slots, the labels, the closing scene, and the buttons above everything.
+// Bottom first: the hole, the antagonist, the pieces, the slots, the labels,
+// the closing scene, and the buttons above everything.
+void TavrelForm::addInDrawingOrder() {
   addControl(ho);
   addControl(def);
   for (auto& piece : tav) addControl(piece);
@@ -189,15 +213,6 @@ TavrelForm::TavrelForm(const form::Clock& clock)
   addControl(re);
   addControl(Command1);
   addControl(st);
-
-  // Only the buttons take the keyboard focus, in this order.
-  addTabStop(re);
-  addTabStop(Command1);
-  addTabStop(st);
-
-  for (form::Timer* timer : {&fugT, &fuT, &futT, &sele, &gamecou, &gametime, &tav2T, &hole, &sigaiT, &hitoT}) {
-    addTimer(*timer);
-  }
 }
 
 }  // namespace game

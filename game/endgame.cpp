@@ -8,8 +8,6 @@ namespace game {
 
 namespace {
 
-constexpr form::Color kRed = 255;
-
 const std::array<const char*, 5> kTaunts{"いい調子だぜ！", "いつでもおいで！", "もっかいかな？",
                                          "この動きについてこれるかな", "簡単にはいかないよ！"};
 
@@ -22,17 +20,17 @@ void Tavrel::EndGame() {
   for (auto& piece : f.tav) {
     piece.visible = false;
   }
-  sendSound("close", "tavrelgame1.mid");
+  sendSound("close", sounds::gameTune);
   if (platform::numberFromText(f.Text2.text()) != 3) {
-    sendSound("play", "lose1.mp3");
+    sendSound("play", sounds::lost);
     f.Label2.visible = true;
-    f.Label2.foreColor = kRed;
+    f.Label2.foreColor = colors::red;
     const std::int16_t taunt = chooseOneOf(5);
     if (taunt >= 0 && taunt < static_cast<std::int16_t>(kTaunts.size())) {
       f.Label2.setCaption(kTaunts[static_cast<std::size_t>(taunt)]);
     }
   } else if (platform::numberFromText(f.Text2.text()) == 3) {
-    sendSound("play", "tavrelgame2.mid");
+    sendSound("play", sounds::victoryTune);
     f.Label1[0].visible = false;
     f.tav2T.setEnabled(true);
   }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tavrel.h"
+#include "twips.h"
 
 namespace game {
 
@@ -21,15 +22,15 @@ void enableAllPieces(TavrelForm& f) {
 }
 
 // The bottom edge of the hole.
-form::Twips goalLine(const TavrelForm& f) { return static_cast<form::Twips>(double(f.ho.top) + double(f.ho.height)); }
+form::Twips goalLine(const TavrelForm& f) { return twipsSum(f.ho.top, f.ho.height); }
 
 bool touchesAntagonist(const form::Picture& piece, const form::Picture& def) {
   const auto l = piece.left;
   const auto t = piece.top;
-  const bool fromLeft = l >= static_cast<form::Twips>(double(def.left) - double(piece.width));
-  const bool fromRight = l <= static_cast<form::Twips>(double(def.left) + double(def.width));
-  const bool fromAbove = t >= static_cast<form::Twips>(double(def.top) - double(piece.height));
-  const bool fromBelow = t <= static_cast<form::Twips>(double(def.top) + double(def.height));
+  const bool fromLeft = l >= twipsSum(def.left, -piece.width);
+  const bool fromRight = l <= twipsSum(def.left, def.width);
+  const bool fromAbove = t >= twipsSum(def.top, -piece.height);
+  const bool fromBelow = t <= twipsSum(def.top, def.height);
   return fromLeft && fromRight && fromAbove && fromBelow;
 }
 
@@ -48,7 +49,7 @@ void Tavrel::tav_Click(std::int16_t index) {
 void Tavrel::sele_Timer() {
   TavrelForm& f = controls();
   if (flyingPiece(f).top > goalLine(f)) {
-    flyingPiece(f).top = static_cast<form::Twips>(double(flyingPiece(f).top) - 100);
+    flyingPiece(f).top = twipsSum(flyingPiece(f).top, -100);
   }
 
   if (touchesAntagonist(flyingPiece(f), f.def)) {
@@ -61,7 +62,7 @@ void Tavrel::sele_Timer() {
 
   if (flyingPiece(f).top <= goalLine(f)) {
     flyingPiece(f).visible = false;
-    sendSound("play", "tavrelin.mp3");
+    sendSound("play", sounds::landed);
     f.Text2.setText(platform::textFromNumber(platform::numberFromText(f.Text2.text()) + 1));
     f.sele.setEnabled(false);
     enableAllPieces(f);

@@ -8,8 +8,6 @@ namespace game {
 
 namespace {
 
-constexpr form::Color kRed = 255;
-
 const std::array<const char*, 5> kPartingLines{"あばよ", "この位にしとくか", "次は見てろよ", "やられたよ",
                                                "みくびったか"};
 
@@ -34,7 +32,7 @@ void Tavrel::Text2_Change() {
     f.futT.setEnabled(true);
     f.Label2.visible = true;
     f.Label3.visible = true;
-    f.Label3.foreColor = kRed;
+    f.Label3.foreColor = colors::red;
     f.Label2.setCaption("フロン君退場");
     f.Label3.setCaption(kPartingLines.at(static_cast<std::size_t>(chooseOneOf(5))));
     EndGame();

@@ -50,8 +50,8 @@ void Tavrel::Form_Load() {
 
 void Tavrel::Form_Unload(std::int16_t& cancel) {
   (void)cancel;  // every unload goes ahead
-  sendSound("close", "tavrelgame1.mid");
-  sendSound("close", "tavrelgame2.mid");
+  sendSound("close", sounds::gameTune);
+  sendSound("close", sounds::victoryTune);
 }
 
 // Retry: the same window object, loaded anew in its design state.

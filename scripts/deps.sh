@@ -19,6 +19,7 @@ test_packages=(
   icoutils sox libsox-fmt-mp3 desktop-file-utils
   procps
   libxfixes-dev
+  clang-format shellcheck
 )
 
 wanted=("${run_packages[@]}")

@@ -143,7 +143,7 @@ class Screen {
   std::unique_ptr<Pointer> pointer_;
   Uint64 start_ = 0;
   std::uint64_t centredLoad_ = 0;
-  Scene drawn_;
+  form::Scene drawn_;
   bool stale_ = true;                 // the window's pixels need a full redraw
   form::Control* pressed_ = nullptr;  // the click target under the left button's press
 };
@@ -276,7 +276,7 @@ void Screen::refresh() {
     SDL_SetWindowPosition(sdlWindow_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     stale_ = true;
   }
-  Scene scene = sceneOf(*window_.form());
+  form::Scene scene = form::sceneOf(*window_.form());
   if (stale_ || !(scene == drawn_)) {
     painter_->draw(scene);
     drawn_ = std::move(scene);
@@ -289,7 +289,7 @@ void Screen::updatePointer() {
   int x = 0;
   int y = 0;
   SDL_GetMouseState(&x, &y);
-  const form::Control* under = SDL_GetMouseFocus() == sdlWindow_ ? controlAt(*window_.form(), x, y) : nullptr;
+  const form::Control* under = SDL_GetMouseFocus() == sdlWindow_ ? form::controlAt(*window_.form(), x, y) : nullptr;
   pointer_->showCustom(under && under->customPointer);
 }
 

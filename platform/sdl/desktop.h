@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/form/form.h"
-#include "platform/sdl/mixer_sound.h"
+#include "form.h"
+#include "mixer_sound.h"
 
 namespace desktop {
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/form/form.h"
+#include "form.h"
 
 namespace desktop {
 

@@ -11,8 +11,9 @@
 
 namespace desktop {
 
-// The image sizes that the icon holds, smallest first.
-constexpr std::array<int, 5> kIconSizes{16, 24, 32, 48, 256};
+// The image sizes that the icon holds, smallest first: the build's list
+// TAVREL_ICON_SIZES (CMakeLists.txt), which the assets and tests share.
+inline constexpr std::array kIconSizes{TAVREL_ICON_SIZES};
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }

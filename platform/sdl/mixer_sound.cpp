@@ -92,8 +92,7 @@ void MixerSound::serve() {
 std::optional<MixerSound::Job> MixerSound::nextJob() {
   std::unique_lock lock(mutex_);
   busy_ = false;
-  wake_.wait(lock,
-             [this] { return stopping_ || !commands_.empty() || decodedAhead_ < decodeAhead_.size(); });
+  wake_.wait(lock, [this] { return stopping_ || !commands_.empty() || decodedAhead_ < decodeAhead_.size(); });
   if (stopping_) {
     return std::nullopt;
   }

@@ -1,6 +1,6 @@
 // The game's sound commands, carried out on a sound thread of their own: a
 // command is handed over and the game goes on at once, while the thread opens
-// the device, decodes files and plays them (platform/sdl/mixer.h).
+// the device, decodes files and plays them (mixer.h).
 #pragma once
 
 #include <chrono>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services.h"
+#include "services.h"
 
 namespace desktop {
 

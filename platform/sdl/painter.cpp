@@ -40,16 +40,16 @@ Painter::~Painter() {
   }
 }
 
-void Painter::draw(const Scene& scene) {
+void Painter::draw(const form::Scene& scene) {
   setColor(scene.background);
   SDL_RenderClear(renderer_);
-  for (const Item& item : scene.items) {
+  for (const form::Item& item : scene.items) {
     drawItem(item);
   }
   SDL_RenderPresent(renderer_);
 }
 
-void Painter::drawItem(const Item& item) {
+void Painter::drawItem(const form::Item& item) {
   switch (item.kind) {
     case form::Kind::Shape:
       drawEllipse(item.box, item.color);
@@ -119,7 +119,7 @@ void Painter::drawSunkenFrame(const form::PixelRect& box) {
 
 // A picture fills its whole box, a framed one too: the frame lies beneath
 // and shows only where the picture is transparent.
-void Painter::drawPicture(const Item& item) {
+void Painter::drawPicture(const form::Item& item) {
   if (item.sunkenFrame) {
     drawSunkenFrame(item.box);
   }
@@ -129,7 +129,7 @@ void Painter::drawPicture(const Item& item) {
   }
 }
 
-void Painter::drawLabel(const Item& item) {
+void Painter::drawLabel(const form::Item& item) {
   if (item.sunkenFrame) {
     drawSunkenFrame(item.box);
   }
@@ -137,7 +137,7 @@ void Painter::drawLabel(const Item& item) {
 }
 
 // A classic raised button: light outer top-left, dark outer bottom-right.
-void Painter::drawButton(const Item& item) {
+void Painter::drawButton(const form::Item& item) {
   if (item.box.w <= 0 || item.box.h <= 0) {
     return;
   }
@@ -168,7 +168,7 @@ void Painter::drawFocusRectangle(const form::PixelRect& box) {
 }
 
 // Lines wider than a pixel are laid side by side across the line's direction.
-void Painter::drawLine(const Item& item) {
+void Painter::drawLine(const form::Item& item) {
   setColor(item.color);
   const bool steep = std::abs(item.to.y - item.from.y) >= std::abs(item.to.x - item.from.x);
   const int width = std::max(1, item.lineWidth);

@@ -19,16 +19,16 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
   ~Painter();
 
-  void draw(const Scene& scene);
+  void draw(const form::Scene& scene);
 
  private:
-  void drawItem(const Item& item);
+  void drawItem(const form::Item& item);
   void drawEllipse(const form::PixelRect& box, form::Color color);
-  void drawPicture(const Item& item);
-  void drawLabel(const Item& item);
-  void drawButton(const Item& item);
+  void drawPicture(const form::Item& item);
+  void drawLabel(const form::Item& item);
+  void drawButton(const form::Item& item);
   void drawFocusRectangle(const form::PixelRect& box);
-  void drawLine(const Item& item);
+  void drawLine(const form::Item& item);
   void drawText(const std::string& text, const form::Font& font, form::Color color, const form::PixelRect& box);
   void setColor(form::Color color);
   void setColor(std::uint32_t r, std::uint32_t g, std::uint32_t b);

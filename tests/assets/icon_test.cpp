@@ -56,10 +56,9 @@ TEST(Icon, HoldsTheFifteenImages) {
     images.push_back(decoded);
   }
 
-  std::vector<Image> expected = {{16, 16, 4},  {32, 32, 4},  {16, 16, 8},   {24, 24, 8},
-                                 {32, 32, 8},  {48, 48, 8},  {16, 16, 24},  {24, 24, 24},
-                                 {32, 32, 24}, {48, 48, 24}, {16, 16, 32},  {24, 24, 32},
-                                 {32, 32, 32}, {48, 48, 32}, {256, 256, 32}};
+  std::vector<Image> expected = {{16, 16, 4},  {32, 32, 4},  {16, 16, 8},  {24, 24, 8},  {32, 32, 8},
+                                 {48, 48, 8},  {16, 16, 24}, {24, 24, 24}, {32, 32, 24}, {48, 48, 24},
+                                 {16, 16, 32}, {24, 24, 32}, {32, 32, 32}, {48, 48, 32}, {256, 256, 32}};
   std::sort(images.begin(), images.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(images, expected);

@@ -5,6 +5,8 @@
 # another folder on an X server of its own, waits for its window, and closes
 # it as a window manager does.
 #   install_test.sh BUILD_DIR CLOSE_WINDOW WORK_DIR
+# The build's lists of files come in the environment (tests/CMakeLists.txt):
+# TAVREL_PICTURES, TAVREL_SOUNDS, TAVREL_README, TAVREL_THEME_ICON_SIZES.
 set -euo pipefail
 build=$1
 close_window=$2
@@ -34,11 +36,13 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 program="$prefix/lib/tavrel"
-for f in tavrel tavrelgame1.mid tavrelgame2.mid tavrelin.mp3 lose1.mp3 \
-         お読みください.txt assets/tavrel.ico assets/icons/tavrel-48.png \
-         assets/antagonist.png assets/piece.png assets/sun.png \
-         assets/three_women.png assets/two_children.png \
-         assets/sun_hat_woman.png assets/dark_figure.png; do
+read -ra sounds <<<"$TAVREL_SOUNDS"
+read -ra pictures <<<"$TAVREL_PICTURES"
+read -ra theme_sizes <<<"$TAVREL_THEME_ICON_SIZES"
+files=(tavrel "${sounds[@]}" "$TAVREL_README" assets/tavrel.ico)
+for picture in "${pictures[@]}"; do files+=("assets/$picture.png"); done
+for size in "${theme_sizes[@]}"; do files+=("assets/icons/tavrel-$size.png"); done
+for f in "${files[@]}"; do
   [ -f "$program/$f" ] || fail "missing lib/tavrel/$f"
 done
 [ -x "$program/tavrel" ] || fail "lib/tavrel/tavrel is not executable"
@@ -51,7 +55,7 @@ grep -qx "Exec=$prefix/bin/tavrel" "$desktop" || fail "Exec does not name the la
 grep -qx "Path=$program" "$desktop" || fail "Path does not name the program folder"
 grep -qx "Icon=tavrel" "$desktop" || fail "Icon is not tavrel"
 
-for size in 16 24 32 48 64 128 256; do
+for size in "${theme_sizes[@]}"; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/tavrel.png"
   [ -f "$icon" ] || fail "no ${size}x${size} theme icon"
   cmp -s "$icon" "$program/assets/icons/tavrel-$size.png" || fail "$icon is not the $size px icon"

@@ -19,6 +19,7 @@ struct Picture {
   bool clear_corners = true;  // the small icons fill their square
 };
 
+// clang-format off
 const Picture kPictures[] = {
     {"antagonist.png", 251, 197},    {"piece.png", 132, 147},
     {"sun.png", 325, 320},           {"three_women.png", 312, 457},
@@ -28,6 +29,7 @@ const Picture kPictures[] = {
     {"icons/tavrel-48.png", 48, 48}, {"icons/tavrel-64.png", 64, 64},
     {"icons/tavrel-128.png", 128, 128}, {"icons/tavrel-256.png", 256, 256},
 };
+// clang-format on
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -42,8 +44,7 @@ TEST_P(PictureTest, SizedTransparentAndFilled) {
   EXPECT_EQ(loaded->h, p.height);
   ASSERT_TRUE(SDL_ISPIXELFORMAT_ALPHA(loaded->format->format)) << "no alpha channel";
 
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                  SDL_FreeSurface);
+  SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
   ASSERT_TRUE(rgba);
   auto alpha = [&](int x, int y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;

@@ -21,9 +21,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string program_file(const std::string& name) {
-  return std::string(TAVREL_PROGRAM_DIR) + "/" + name;
-}
+std::string program_file(const std::string& name) { return std::string(TAVREL_PROGRAM_DIR) + "/" + name; }
 
 Bytes read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,8 +36,8 @@ uint32_t be(const Bytes& b, size_t at, int n) {
 
 // What a Standard MIDI File amounts to once played.
 struct Song {
-  double seconds = 0;             // until the last End of Track
-  std::set<int> channels;         // channels that play notes
+  double seconds = 0;      // until the last End of Track
+  std::set<int> channels;  // channels that play notes
 };
 
 // Walks every track of a format 0/1 file, keeping a tempo map so the length
@@ -126,8 +124,7 @@ TEST_P(TuneTest, IsAStandardMidiFileOfTheRightLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tunes, TuneTest,
-                         testing::Values(Tune{"tavrelgame1.mid", 50, 70},
-                                         Tune{"tavrelgame2.mid", 10, 20}),
+                         testing::Values(Tune{"tavrelgame1.mid", 50, 70}, Tune{"tavrelgame2.mid", 10, 20}),
                          [](const testing::TestParamInfo<Tune>& param) {
                            return param.index == 0 ? std::string("game") : std::string("victory");
                          });
@@ -215,8 +212,7 @@ TEST_P(EffectTest, DecodesToAudibleSoundOfTheRightLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, EffectTest,
-                         testing::Values(Effect{"tavrelin.mp3", 0.2, 0.99},
-                                         Effect{"lose1.mp3", 1.0, 3.0}),
+                         testing::Values(Effect{"tavrelin.mp3", 0.2, 0.99}, Effect{"lose1.mp3", 1.0, 3.0}),
                          [](const testing::TestParamInfo<Effect>& param) {
                            return param.index == 0 ? std::string("in") : std::string("lose");
                          });
@@ -245,8 +241,7 @@ TEST_P(TuneSoundTest, PlaysThroughTheSoundfont) {
   EXPECT_GT(l.rms, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tunes, TuneSoundTest,
-                         testing::Values("tavrelgame1.mid", "tavrelgame2.mid"),
+INSTANTIATE_TEST_SUITE_P(Tunes, TuneSoundTest, testing::Values("tavrelgame1.mid", "tavrelgame2.mid"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            return param.index == 0 ? std::string("game") : std::string("victory");
                          });

@@ -29,10 +29,11 @@ shot=$work/$mode.png
 source "$(dirname "$0")/lib.sh"
 
 # _NET_WM_ICON holds exactly the icon's images, pixel for pixel: width,
-# height, then ARGB rows, for 16, 24, 32, 48 and 256.
+# height, then ARGB rows, for each of the build's TAVREL_ICON_SIZES.
 check_window_icon() {
-  local size expected=$work/icon-expected.txt actual=$work/icon-actual.txt
-  for size in 16 24 32 48 256; do
+  local size sizes expected=$work/icon-expected.txt actual=$work/icon-actual.txt
+  read -ra sizes <<<"$TAVREL_ICON_SIZES"
+  for size in "${sizes[@]}"; do
     printf '%s\n%s\n' "$size" "$size"
     convert "$program_dir/assets/icons/tavrel-$size.png" -depth 8 rgba:- | od -An -v -tu1 -w4 |
       awk '{printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3}'
@@ -40,7 +41,7 @@ check_window_icon() {
   xprop -len 100000000 -id "$wid" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
     sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' | sed '/^$/d' >"$actual"
   cmp -s "$expected" "$actual" ||
-    fail "_NET_WM_ICON is not the icon's five images: $(wc -l <"$actual") values," \
+    fail "_NET_WM_ICON is not the icon's ${#sizes[@]} images: $(wc -l <"$actual") values," \
       "expected $(wc -l <"$expected") ($actual)"
   echo "ok: the window icon holds the images $(xprop -len 100000000 -id "$wid" _NET_WM_ICON |
     sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs)"
@@ -83,7 +84,7 @@ expect_arrow() {
 
 first_slot_filled() {
   local n
-  n=$(count_where "$piece_fx" 3638 720 1005 1005) || n=-1
+  n=$(count_where "$piece_fx" "${slot_lefts[0]}" "$slot_top" "$slot_size" "$slot_size") || n=-1
   seen="$n piece pixels in the first slot, expected at least 50"
   [ "$n" -ge 50 ]
 }
@@ -93,7 +94,7 @@ first_slot_filled() {
 # flies, does nothing. The monster may catch them all, or the minute end the
 # game: then Retry, and a new game.
 fill_a_slot() {
-  local deadline=$((SECONDS + 240)) i=0 left top
+  local deadline=$((SECONDS + 240)) i=0
   while :; do
     expect_within "Start shown" 60 start_shown
     click_start
@@ -102,12 +103,11 @@ fill_a_slot() {
       game_running || fail_game_ended "while the pieces flew"
       if retry_shown; then
         echo "note: no piece landed in that game; Retry"
-        click_at 9330 720 1245 375
+        click_at "${retry_box[@]}"
         expect_within "Retry gone after its click" 30 retry_gone
         continue 2
       fi
-      read -r left top <<<"${spots[$((i % 7))]}"
-      click_at "$left" "$top" 795 795
+      click_piece $((i % 7))
       i=$((i + 1))
       sleep 0.2
     done
@@ -119,16 +119,21 @@ fill_a_slot() {
 # The piece's spheres touch its picture's left, right and bottom edges: drawn
 # over the whole slot, they reach into the frame's outer two pixels there.
 check_filled_slot() {
-  local edge n
+  local left=${slot_lefts[0]} top=$slot_top size=$slot_size
   cp "$shot" "$work/filled-slot.png"
-  for edge in "left 3638 720 30 1005" "right 4613 720 30 1005" "bottom 3638 1695 1005 30"; do
-    set -- $edge
-    n=$(count_where "$piece_fx" "$2" "$3" "$4" "$5")
-    [ "$n" -ge 4 ] ||
-      fail "the filled slot's picture stops short of its $1 edge: $n piece pixels in its outer 2 px" \
-        "($work/filled-slot.png)"
-    echo "ok: the filled slot's picture reaches its $1 edge ($n piece pixels in the outer 2 px)"
-  done
+  expect_piece_at_edge left "$left" "$top" 30 "$size"
+  expect_piece_at_edge right $((left + size - 30)) "$top" 30 "$size"
+  expect_piece_at_edge bottom "$left" $((top + size - 30)) "$size" 30
+}
+
+# expect_piece_at_edge EDGE LEFT TOP WIDTH HEIGHT: piece pixels in the strip.
+expect_piece_at_edge() {
+  local n
+  n=$(count_where "$piece_fx" "$2" "$3" "$4" "$5")
+  [ "$n" -ge 4 ] ||
+    fail "the filled slot's picture stops short of its $1 edge: $n piece pixels in its outer 2 px" \
+      "($work/filled-slot.png)"
+  echo "ok: the filled slot's picture reaches its $1 edge ($n piece pixels in the outer 2 px)"
 }
 
 expected_line="tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY"
@@ -149,6 +154,15 @@ run_without_display() {
   echo "ok: $what: exit status $status and the one line"
 }
 
+# holds_font_file PID: one of the process's open files is a font.
+holds_font_file() {
+  local fd
+  for fd in "/proc/$1/fd/"*; do
+    [[ $(readlink "$fd" 2>/dev/null) =~ \.(ttf|ttc|otf)$ ]] && return 0
+  done
+  return 1
+}
+
 # A video driver that the user names is kept, even one that shows nothing:
 # the game runs on it and says nothing.
 run_on_named_driver() {
@@ -158,7 +172,7 @@ run_on_named_driver() {
   trap 'kill "$pid" 2>/dev/null || true' EXIT
   # Running, it measures and draws its texts: it holds a font file open.
   local deadline=$((SECONDS + 60))
-  until ls -l "/proc/$pid/fd" 2>/dev/null | grep -Eq '\.(ttf|ttc|otf)$'; do
+  until holds_font_file "$pid"; do
     kill -0 "$pid" 2>/dev/null || fail "SDL_VIDEODRIVER=offscreen: the game ended: $(tail -n 3 "$work/stderr.txt")"
     [ $SECONDS -lt $deadline ] || fail "SDL_VIDEODRIVER=offscreen: no font opened within 60 s"
     sleep 0.05
@@ -178,10 +192,10 @@ case $mode in
     check_window_icon
     read_pointer
     echo "Xcursor's default pointer size on this display: $default_size"
-    expect_pointer "over the read-me label" "$default_size" 300 1050 1905 285
+    expect_pointer "over the read-me label" "$default_size" "${readme_box[@]}"
     expect_arrow
     expect_within "Start shown once the monster has arrived" 60 start_shown
-    expect_pointer "over Start" "$default_size" 4118 5970 2475 720
+    expect_pointer "over Start" "$default_size" "${start_box[@]}"
     fill_a_slot
     check_filled_slot
     close_and_expect_exit
@@ -191,7 +205,7 @@ case $mode in
     start_game
     read_pointer
     [ "$default_size" -eq 40 ] || fail "Xcursor's default size is $default_size with XCURSOR_SIZE=40"
-    expect_pointer "over the read-me label at XCURSOR_SIZE=40" 40 300 1050 1905 285
+    expect_pointer "over the read-me label at XCURSOR_SIZE=40" 40 "${readme_box[@]}"
     close_and_expect_exit
     ;;
   no_display)

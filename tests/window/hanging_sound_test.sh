@@ -26,7 +26,9 @@ mkfifo "$program_dir/tavrelin.mp3"
 # The sound waits for ever, so ending at all shows that the end does not wait
 # for it; how quickly it ends is the bench's to measure (bench/run.sh).
 first_piece() {
-  n=$(pieces_at 2520 8790) || n=-1
+  local left top
+  read -r left top <<<"${spots[0]}"
+  n=$(pieces_at "$left" "$top") || n=-1
   seen="$n piece pixels at the first piece's place"
 }
 first_piece_shown() { first_piece && [ "$n" -ge 50 ]; }
@@ -36,7 +38,7 @@ start_game
 expect_within "Start shown once the monster has arrived" 60 start_shown
 click_start
 expect_within "pieces shown after Start" 30 first_piece_shown
-click_at 2520 8790 795 795
+click_piece 0
 expect_within "the first piece rises after its click" 30 first_piece_gone
 expect_alone
 

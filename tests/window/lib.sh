@@ -8,9 +8,44 @@
 # named after the check; the game's standard error is $work/stderr.txt.
 # Every wait polls with a generous deadline: a busy machine makes screenshots
 # slow, while the game keeps its own clock.
+#
+# shellcheck shell=bash
+# The variables set here are for the sourcing scripts, and those that the
+# functions read come from them:
+# shellcheck disable=SC2034,SC2154
 
-# The seven pieces' places, tav(0) to tav(6): left and top in twips.
+# The window's geometry in twips, as the game lays it out. A box is LEFT TOP
+# WIDTH HEIGHT, a spot LEFT TOP.
+window_box=(0 0 10710 10410)
+# The seven pieces' places, tav(0) to tav(6), each piece_size square.
 spots=("2520 8790" "3330 7980" "4140 8790" "4965 7980" "5775 8790" "7410 8790" "6585 7980")
+piece_size=795
+# The three slots under the title, each slot_size square; after a win they
+# sink to sunk_slot_top.
+slot_lefts=(3638 4853 6068)
+slot_top=720
+slot_size=1005
+sunk_slot_top=3020
+# The bottom 60 twips of the first slot: its sunken frame's white edge.
+slot_frame_bottom=("${slot_lefts[0]}" $((slot_top + slot_size - 60)) "$slot_size" 60)
+# The hole; its bottom edge is a flight's goal line.
+hole_box=(2423 0 5865 2265)
+goal=2265
+start_box=(4118 5970 2475 720)
+homepage_box=(9330 240 1245 375)
+retry_box=(9330 720 1245 375)
+readme_box=(300 1050 1905 285)
+title_box=(4463 150 1785 360)
+entry_box=(3735 3360 3240 525)
+seconds_box=(9630 1470 795 585)
+closing_words_box=(4485 4620 1815 360)
+# Where texts and pictures other than the design ones show: the longest
+# taunt, the first characters of a boast, the rays, and the part of the sun
+# inside the window.
+taunt_area=(3735 3360 6975 600)
+boast_area=(7410 4890 1200 375)
+rays_area=(3480 1400 3100 1500)
+sun_area=(3878 0 2955 1545)
 
 kept=0
 judged=
@@ -130,9 +165,11 @@ count_where() {
 # the monster comes near them.
 piece_fx='b > 0.3 && b - r > 0.2'
 # pieces_at LEFT TOP (twips): piece pixels in the 795 x 795 square there.
-pieces_at() { count_where "$piece_fx" "$1" "$2" 795 795; }
+pieces_at() { count_where "$piece_fx" "$1" "$2" "$piece_size" "$piece_size"; }
 
 area() { echo $(($(px "$1") * $(px "$2"))); }
+# box_area LEFT TOP WIDTH HEIGHT: the pixels of a box.
+box_area() { area "$3" "$4"; }
 
 # Checks on the current screenshot. Each sets $seen to what it counted, for
 # the message of a failure.
@@ -224,16 +261,23 @@ click_at() {
   xdotool mousemove --window "$wid" "$(px $(($1 + $3 / 2)))" "$(px $(($2 + $4 / 2)))" click 1
 }
 
-start_shown() { at_least $(($(area 2475 720) / 2)) 0 255 255 4118 5970 2475 720; }
-start_gone() { none_of 0 255 255 4118 5970 2475 720; }
-retry_shown() { at_least $(($(area 1245 375) / 2)) 240 240 240 9330 720 1245 375; }
-retry_gone() { fewer_than $(($(area 1245 375) / 2)) 240 240 240 9330 720 1245 375; }
+start_shown() { at_least $(($(box_area "${start_box[@]}") / 2)) 0 255 255 "${start_box[@]}"; }
+start_gone() { none_of 0 255 255 "${start_box[@]}"; }
+retry_shown() { at_least $(($(box_area "${retry_box[@]}") / 2)) 240 240 240 "${retry_box[@]}"; }
+retry_gone() { fewer_than $(($(box_area "${retry_box[@]}") / 2)) 240 240 240 "${retry_box[@]}"; }
+
+# click_piece I: clicks piece I at its place.
+click_piece() {
+  local left top
+  read -r left top <<<"${spots[$1]}"
+  click_at "$left" "$top" "$piece_size" "$piece_size"
+}
 
 # Clicks the shown Start button and waits until it has gone; start_clicked_ms
 # is the moment of the click, no later than the start of the game's minute.
 click_start() {
   start_clicked_ms=$(now_ms)
-  click_at 4118 5970 2475 720
+  click_at "${start_box[@]}"
   expect_within "Start gone after its click" 60 start_gone
 }
 
@@ -243,7 +287,7 @@ expect_alone() {
   game_running || fail_game_ended "expected the game still running"
   local windows
   windows=$(xdotool search --onlyvisible --name . 2>/dev/null | sort -u) || true
-  [ "$windows" = "$wid" ] || fail "visible windows: $(echo $windows), expected only the game's $wid"
+  [ "$windows" = "$wid" ] || fail "visible windows: ${windows//$'\n'/ }, expected only the game's $wid"
 }
 
 # Closes the window as a window manager does and expects the game to end with

@@ -27,8 +27,8 @@ tavrel=$program_dir/$(basename "$2")
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-readme=$program_dir/お読みください.txt
-sounds=(tavrelgame1.mid tavrelgame2.mid tavrelin.mp3 lose1.mp3)
+readme=$program_dir/$TAVREL_README
+read -ra sounds <<<"$TAVREL_SOUNDS"  # the build's list
 
 # The first bytes of the real file, so that the format is recognised, then
 # junk: the decoder gets past the header and into the rubbish.
@@ -84,7 +84,7 @@ esac
 
 # Waits for the stand-in opener's line number $1 and compares it.
 expect_opened() {
-  local line=$1 want=$2 got= deadline=$((SECONDS + 30))
+  local line=$1 want=$2 got='' deadline=$((SECONDS + 30))
   until got=$(sed -n "${line}p" "$opened" 2>/dev/null) && [ -n "$got" ]; do
     [ $SECONDS -lt $deadline ] || fail "opener call $line: none within 30 s, expected /$want/"
     sleep 0.05
@@ -94,13 +94,13 @@ expect_opened() {
 }
 
 # Red words, in whatever font: the taunt of a loss.
-taunt_red() { count_where 'r > 0.6 && g < 0.3 && b < 0.3' 3735 3360 6975 600; }
+taunt_red() { count_where 'r > 0.6 && g < 0.3 && b < 0.3' "${taunt_area[@]}"; }
 # Either ending, both for good: the taunt of a loss, or the closing scene's
 # purple rays, drawn as lines, after a win.
 either_ending() {
   local red purple
   red=$(taunt_red) || red=-1
-  purple=$(count 128 0 128 3480 1400 3100 1500) || purple=-1
+  purple=$(count 128 0 128 "${rays_area[@]}") || purple=-1
   seen="$red red taunt pixels (a loss: at least 30) and $purple purple ray pixels (a win: at least 20)"
   [ "$red" -ge 30 ] || [ "$purple" -ge 20 ]
 }
@@ -110,15 +110,14 @@ either_ending() {
 # nothing, so every piece goes up once, whether or not its picture shows.
 # The minute ends the game at the latest.
 launch_until_the_end() {
-  local deadline=$((SECONDS + 120)) i=0 left top
+  local deadline=$((SECONDS + 120)) i=0
   until take_shot && retry_shown; do
     if [ $SECONDS -ge $deadline ]; then
       keep_shot "no end of the game"
       fail "no end of the game within 120 s of Start: $seen ($judged)"
     fi
     game_running || fail_game_ended "while the pieces flew"
-    read -r left top <<<"${spots[$((i % 7))]}"
-    click_at "$left" "$top" 795 795
+    click_piece $((i % 7))
     i=$((i + 1))
     sleep 0.2
   done
@@ -129,7 +128,7 @@ launch_until_the_end() {
 start_game "${game_env[@]}"
 expect_within "Start shown once the monster has arrived" 60 start_shown
 
-click_at 300 1050 1905 285
+click_at "${readme_box[@]}"
 if [ -f "$readme" ]; then
   expect_opened 1 "^$readme\$"
 else
@@ -141,16 +140,16 @@ launch_until_the_end
 expect_within "the taunt or the closing scene" 60 either_ending
 expect_alone
 
-click_at 9330 240 1245 375
+click_at "${homepage_box[@]}"
 if [ -f "$readme" ]; then
   expect_opened 2 '^[a-z]+://'
 else
   echo "note: clicked homepage with no opener; the game must go on alone"
 fi
 
-click_at 9330 720 1245 375
+click_at "${retry_box[@]}"
 expect_within "Retry gone after its click" 30 retry_gone
-expect_at_least "grey hole after Retry" $(($(area 5865 2265) * 6 / 10)) 128 128 128 2423 0 5865 2265
-expect_none "no homepage button after Retry" 255 0 255 9330 240 1245 375
+expect_at_least "grey hole after Retry" $(($(box_area "${hole_box[@]}") * 6 / 10)) 128 128 128 "${hole_box[@]}"
+expect_none "no homepage button after Retry" 255 0 255 "${homepage_box[@]}"
 expect_alone
 close_and_expect_exit

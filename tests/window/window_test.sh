@@ -29,9 +29,9 @@ check_geometry() {
   h=$(awk '/Height:/ {print $2}' <<<"$info")
   x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
   y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-  [ "$w" -eq 714 ] && [ "$h" -eq 694 ] || fail "client area ${w}x${h}, expected 714x694"
+  { [ "$w" -eq 714 ] && [ "$h" -eq 694 ]; } || fail "client area ${w}x${h}, expected 714x694"
   local dx=$((x - (root_w - w) / 2)) dy=$((y - (root_h - h) / 2))
-  [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "window at $x,$y is not centred on ${root_w}x${root_h}"
+  { [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ]; } || fail "window at $x,$y is not centred on ${root_w}x${root_h}"
   echo "ok: 714x694 at $x,$y, centred"
 }
 
@@ -46,20 +46,20 @@ check_load_scene() {
     fail "the entry had ended before the first screenshot, $(($(now_ms) - started_ms)) ms after the start:" \
       "its labels cannot be checked ($judged)"
   fi
-  expect_none "no Start button during the entry" 0 255 255 4118 5970 2475 720
-  expect_at_least "yellow entry label" 200 255 255 0 3735 3360 3240 525
-  expect_at_least "blue boast" 100 0 0 255 7410 4890 1200 375
+  expect_none "no Start button during the entry" 0 255 255 "${start_box[@]}"
+  expect_at_least "yellow entry label" 200 255 255 0 "${entry_box[@]}"
+  expect_at_least "blue boast" 100 0 0 255 "${boast_area[@]}"
   # The hole is an ellipse: grey fills most of its box, its corners stay green.
-  expect_at_least "grey hole" $(($(area 5865 2265) * 6 / 10)) 128 128 128 2423 0 5865 2265
-  expect_at_least "green outside the hole" "$(area 300 300)" 0 255 0 2423 0 300 300
-  expect_at_least "dark-grey title" 100 64 64 64 4463 150 1785 360
-  expect_at_least "orange 60" 100 255 128 0 9630 1470 795 585
-  expect_at_least "magenta read-me" 100 255 0 255 300 1050 1905 285
+  expect_at_least "grey hole" $(($(box_area "${hole_box[@]}") * 6 / 10)) 128 128 128 "${hole_box[@]}"
+  expect_at_least "green outside the hole" "$(area 300 300)" 0 255 0 "${hole_box[0]}" "${hole_box[1]}" 300 300
+  expect_at_least "dark-grey title" 100 64 64 64 "${title_box[@]}"
+  expect_at_least "orange 60" 100 255 128 0 "${seconds_box[@]}"
+  expect_at_least "magenta read-me" 100 255 0 255 "${readme_box[@]}"
   # The empty slots are sunken frames: white along the bottom edge.
-  expect_at_least "sunken slot frame" 40 255 255 255 3638 1665 1005 60
+  expect_at_least "sunken slot frame" 40 255 255 255 "${slot_frame_bottom[@]}"
 }
 
-focus_rectangle() { at_least 20 0 0 0 4118 5970 2475 60; }
+focus_rectangle() { at_least 20 0 0 0 "${start_box[0]}" "${start_box[1]}" "${start_box[2]}" 60; }
 
 case $mode in
   look)
@@ -72,7 +72,7 @@ case $mode in
     start_game
     # The entry: 52 ticks of 40 ms, then Start shows and the entry label goes.
     expect_within "Start shown once the monster has arrived" 60 start_shown
-    expect_none "entry label gone with Start's showing" 255 255 0 3735 3360 3240 525
+    expect_none "entry label gone with Start's showing" 255 255 0 "${entry_box[@]}"
     # The keyboard: Tab gives Start the focus (its dotted rectangle), and
     # Space clicks it. The game's own test clicks Start with the mouse.
     xdotool mousemove --window "$wid" 10 600
@@ -84,8 +84,8 @@ case $mode in
     # click shows them as it hides itself.
     for spot in "${spots[@]}"; do
       read -r left top <<<"$spot"
-      n=$(count 0 255 0 "$left" "$top" 795 795)
-      [ "$n" -lt "$(area 795 795)" ] || fail "the piece at $left,$top is not drawn: all green ($judged)"
+      n=$(count 0 255 0 "$left" "$top" "$piece_size" "$piece_size")
+      [ "$n" -lt "$(area "$piece_size" "$piece_size")" ] || fail "the piece at $left,$top is not drawn: all green ($judged)"
     done
     echo "ok: the seven pieces are drawn"
     close_and_expect_exit

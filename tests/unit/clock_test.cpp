@@ -18,7 +18,6 @@ using test::kCloseTune;
 using test::kPlayLanded;
 using test::kPlayLose;
 using test::kPlayTune;
-constexpr form::Color kRed = 255;
 
 // A game started a little after the arrival, the monster kept away so that
 // no wander tick takes a draw: every draw then goes to the taunts.
@@ -119,7 +118,7 @@ TEST_F(Game, MinuteEndsTheGameWithTheLossDisplay) {
     EXPECT_FALSE(s.click(piece));
   }
   EXPECT_TRUE(f.Label2.visible);
-  EXPECT_EQ(f.Label2.foreColor, kRed);
+  EXPECT_EQ(f.Label2.foreColor, game::colors::red);
   EXPECT_EQ(f.Label2.caption(), "いい調子だぜ！");
   EXPECT_TRUE(f.Label1[0].visible);
   EXPECT_FALSE(f.tav2T.enabled());
@@ -145,7 +144,7 @@ TEST_F(Game, EveryFurtherMinuteRepeatsTheLoss) {
     EXPECT_EQ(s.takeCues(), (Cues{kCloseTune, kPlayLose})) << minute;
     EXPECT_EQ(f.Label2.caption(), taunt) << minute;
     EXPECT_TRUE(f.Label2.visible) << minute;
-    EXPECT_EQ(f.Label2.foreColor, kRed) << minute;
+    EXPECT_EQ(f.Label2.foreColor, game::colors::red) << minute;
     EXPECT_FALSE(f.cou.visible) << minute;
     EXPECT_FALSE(f.gamecou.enabled()) << minute;
     EXPECT_TRUE(f.re.visible) << minute;

@@ -1,18 +1,19 @@
 // The contracts of the form model that the game's handlers rely on.
+#include "form.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/form/form.h"
-
 namespace {
 
 // A window with a picture, two buttons and, on top of them, the shape and a
 // line, all over the same box; a field and three timers.
 struct TestForm : form::Form {
-  explicit TestForm(const form::Clock& clock) : a(clock, "a", 100, false), b(clock, "b", 50, false), c(clock, "c", 30, false) {
+  explicit TestForm(const form::Clock& clock)
+      : a(clock, "a", 100, false), b(clock, "b", 50, false), c(clock, "c", 30, false) {
     for (form::Control* control : std::initializer_list<form::Control*>{&picture, &lower, &upper, &shape, &line}) {
       control->left = 0;
       control->top = 0;

@@ -1,9 +1,7 @@
-// What the desktop draws and where it shows the game's pointer.
-#include "platform/sdl/scene.h"
+// What the desktop draws, and the control that the pointer is over.
+#include "scene.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/sdl/pointer.h"
 
 namespace {
 
@@ -43,7 +41,7 @@ class SmallForm : public form::Form {
 
 TEST(SceneTest, HoldsTheShownControlsBottomFirst) {
   SmallForm f;
-  const desktop::Scene scene = desktop::sceneOf(f);
+  const form::Scene scene = form::sceneOf(f);
   ASSERT_EQ(scene.items.size(), 3u);
   EXPECT_EQ(scene.items[0].kind, form::Kind::Shape);
   EXPECT_EQ(scene.items[2].kind, form::Kind::Button);
@@ -73,49 +71,19 @@ TEST(SceneTest, DiffersExactlyWhenTheWindowWouldLookDifferent) {
   };
   for (const Case& c : cases) {
     SmallForm f;
-    const desktop::Scene before = desktop::sceneOf(f);
+    const form::Scene before = form::sceneOf(f);
     c.apply(f);
-    EXPECT_EQ(!(desktop::sceneOf(f) == before), c.redraw) << c.change;
+    EXPECT_EQ(!(form::sceneOf(f) == before), c.redraw) << c.change;
   }
 }
 
 TEST(SceneTest, ThePointerFollowsTheTopmostShownControl) {
   SmallForm f;
-  EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.label);  // over the hole, under nothing hidden
-  EXPECT_EQ(desktop::controlAt(f, 5, 5), nullptr) << "the shape, like a line, lets the pointer through";
-  EXPECT_EQ(desktop::controlAt(f, 200, 200), nullptr);
+  EXPECT_EQ(form::controlAt(f, 25, 25), &f.label);  // over the hole, under nothing hidden
+  EXPECT_EQ(form::controlAt(f, 5, 5), nullptr) << "the shape, like a line, lets the pointer through";
+  EXPECT_EQ(form::controlAt(f, 200, 200), nullptr);
   f.hidden.visible = true;
-  EXPECT_EQ(desktop::controlAt(f, 25, 25), &f.hidden);
-}
-
-TEST(PointerIconTest, IsTheSystemSizeScaledDownFromTheNextLargerImage) {
-  // clang-format off
-  const struct {
-    int systemSize;
-    desktop::PointerImage expected;
-  } cases[] = {
-      // The icon's own sizes.
-      {16, {16, 16}}, {24, {24, 24}}, {32, {32, 32}}, {48, {48, 48}}, {256, {256, 256}},
-      // Between them, scaled down from the next larger; 21 is Xcursor's size at 96 dpi.
-      {17, {24, 17}}, {21, {24, 21}}, {40, {48, 40}}, {49, {256, 49}}, {64, {256, 64}}, {96, {256, 96}},
-      // Never scaled up, never empty.
-      {300, {256, 256}}, {1, {16, 1}}, {0, {16, 1}},
-  };
-  // clang-format on
-  for (const auto& c : cases) {
-    EXPECT_EQ(desktop::pointerImageFor(c.systemSize), c.expected) << c.systemSize;
-  }
-}
-
-TEST(PointerIconTest, OffX11TheSizeComesFromXcursorSizeElseTheDefault) {
-  const struct {
-    const char* xcursorSize;
-    int expected;
-  } cases[] = {{nullptr, 24}, {"", 24}, {"junk", 24}, {"0", 24}, {"-32", 24}, {"40", 40}, {"64", 64}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(desktop::pointerSizeFromEnvironment(c.xcursorSize), c.expected)
-        << (c.xcursorSize ? c.xcursorSize : "unset");
-  }
+  EXPECT_EQ(form::controlAt(f, 25, 25), &f.hidden);
 }
 
 }  // namespace

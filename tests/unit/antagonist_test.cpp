@@ -204,8 +204,7 @@ TEST(Wandering, LongRunStaysInItsRange) {
       s.advance(200);
       const auto& def = s.f().def;
       ASSERT_TRUE(isWanderMove(def.left - left, def.top - top))
-          << "seed " << seed << " tick " << tick << ": " << left << "," << top << " to " << def.left << ","
-          << def.top;
+          << "seed " << seed << " tick " << tick << ": " << left << "," << top << " to " << def.left << "," << def.top;
       minLeft = std::min(minLeft, def.left);
       maxLeft = std::max(maxLeft, def.left);
       minTop = std::min(minTop, def.top);

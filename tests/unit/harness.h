@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tavrel.h"
+#include "tavrel.h"
 
 namespace test {
 
@@ -59,13 +59,16 @@ struct FakeSystem : platform::System {
   std::string programFolder() override;
 };
 
+// A sound cue as the game sends it: the word, a space, the quoted file name.
+inline std::string cue(const std::string& word, const std::string& file) { return word + " \"" + file + "\""; }
+
 // The sound cues that the game sends.
-inline const std::string kPlayTune = "play \"tavrelgame1.mid\"";
-inline const std::string kCloseTune = "close \"tavrelgame1.mid\"";
-inline const std::string kPlayVictory = "play \"tavrelgame2.mid\"";
-inline const std::string kCloseVictory = "close \"tavrelgame2.mid\"";
-inline const std::string kPlayLanded = "play \"tavrelin.mp3\"";
-inline const std::string kPlayLose = "play \"lose1.mp3\"";
+inline const std::string kPlayTune = cue("play", game::sounds::gameTune);
+inline const std::string kCloseTune = cue("close", game::sounds::gameTune);
+inline const std::string kPlayVictory = cue("play", game::sounds::victoryTune);
+inline const std::string kCloseVictory = cue("close", game::sounds::victoryTune);
+inline const std::string kPlayLanded = cue("play", game::sounds::landed);
+inline const std::string kPlayLose = cue("play", game::sounds::lost);
 
 constexpr std::uintptr_t kWindowHandle = 0x7A7;
 const std::string kHomepage = "https://tavrel.test/";

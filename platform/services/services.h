@@ -26,8 +26,8 @@ class Shell {
  public:
   virtual ~Shell() = default;
   // `parameters` and `directory` may be null for none.
-  virtual std::int32_t execute(std::uintptr_t owner, const char* verb, const std::string& file,
-                               const char* parameters, const char* directory, int show) = 0;
+  virtual std::int32_t execute(std::uintptr_t owner, const char* verb, const std::string& file, const char* parameters,
+                               const char* directory, int show) = 0;
 };
 
 // Uniform draws in [0, 1). The real source re-seeds itself from the clock

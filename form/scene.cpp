@@ -1,56 +1,54 @@
 #include "scene.h"
 
-namespace desktop {
+namespace form {
 
 namespace {
 
-bool sameFont(const form::Font& a, const form::Font& b) {
+bool sameFont(const Font& a, const Font& b) {
   return a.name == b.name && a.points == b.points && a.bold == b.bold && a.underline == b.underline;
 }
 
-bool sameRect(const form::PixelRect& a, const form::PixelRect& b) {
-  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
+bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-Item itemOf(const form::Control& control) {
+Item itemOf(const Control& control) {
   Item item;
   item.kind = control.kind();
   item.box = control.pixelRect();
   switch (control.kind()) {
-    case form::Kind::Shape:
-      item.color = static_cast<const form::Shape&>(control).fillColor;
+    case Kind::Shape:
+      item.color = static_cast<const Shape&>(control).fillColor;
       break;
-    case form::Kind::Picture: {
-      const auto& picture = static_cast<const form::Picture&>(control);
+    case Kind::Picture: {
+      const auto& picture = static_cast<const Picture&>(control);
       item.picture = picture.picture;
       item.sunkenFrame = picture.sunkenFrame;
       break;
     }
-    case form::Kind::Label: {
-      const auto& label = static_cast<const form::Label&>(control);
+    case Kind::Label: {
+      const auto& label = static_cast<const Label&>(control);
       item.color = label.foreColor;
       item.text = label.caption();
       item.font = label.font;
       item.sunkenFrame = label.sunkenFrame;
       break;
     }
-    case form::Kind::Button: {
-      const auto& button = static_cast<const form::Button&>(control);
+    case Kind::Button: {
+      const auto& button = static_cast<const Button&>(control);
       item.hasColor = button.faceColor.has_value();
       item.color = button.faceColor.value_or(0);
       item.text = button.caption;
       item.font = button.font;
       break;
     }
-    case form::Kind::Line: {
-      const auto& line = static_cast<const form::Line&>(control);
+    case Kind::Line: {
+      const auto& line = static_cast<const Line&>(control);
       item.color = line.color;
-      item.from = {form::toPixels(line.x1), form::toPixels(line.y1)};
-      item.to = {form::toPixels(line.x2), form::toPixels(line.y2)};
+      item.from = {toPixels(line.x1), toPixels(line.y1)};
+      item.to = {toPixels(line.x2), toPixels(line.y2)};
       item.lineWidth = line.widthPixels;
       break;
     }
-    case form::Kind::TextField:
+    case Kind::TextField:
       break;
   }
   return item;
@@ -65,12 +63,12 @@ bool Item::operator==(const Item& other) const {
          focused == other.focused;
 }
 
-Scene sceneOf(const form::Form& form) {
+Scene sceneOf(const Form& form) {
   Scene scene;
   scene.background = form.backColor;
-  const form::Control* focused = form.focused();
-  for (const form::Control* control : form.drawOrder()) {
-    if (control->visible && control->kind() != form::Kind::TextField) {
+  const Control* focused = form.focused();
+  for (const Control* control : form.drawOrder()) {
+    if (control->visible && control->kind() != Kind::TextField) {
       scene.items.push_back(itemOf(*control));
       scene.items.back().focused = control == focused;
     }
@@ -78,6 +76,6 @@ Scene sceneOf(const form::Form& form) {
   return scene;
 }
 
-const form::Control* controlAt(const form::Form& form, int px, int py) { return form.controlAt(px, py); }
+const Control* controlAt(const Form& form, int px, int py) { return form.controlAt(px, py); }
 
-}  // namespace desktop
+}  // namespace form

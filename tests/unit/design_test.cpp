@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "harness.h"
-#include "platform/system_services.h"
 
 namespace {
 
@@ -87,6 +86,7 @@ void expectDesignState(const game::TavrelForm& f) {
   EXPECT_EQ(f.cou.foreColor, 33023u);
   EXPECT_EQ(f.oyomi.foreColor, 16711935u);
   EXPECT_EQ(f.Label4.foreColor, 16776960u);
+  EXPECT_EQ(game::colors::red, 255u) << "the taunts and parting lines are pure red";
   EXPECT_TRUE(f.oyomi.font.underline);
   EXPECT_TRUE(f.cou.sunkenFrame);
   EXPECT_FALSE(f.cou.autoSize);
@@ -131,7 +131,7 @@ TEST(Design, TimersHaveTheirIntervalsInTheirTickOrder) {
   std::vector<std::pair<std::string, int>> timers;
   for (const form::Timer* t : s.f().timers()) timers.emplace_back(t->name(), t->interval());
   const std::vector<std::pair<std::string, int>> expected{
-      {"fugT", 40},      {"fuT", 200},    {"futT", 50},  {"sele", 30},    {"gamecou", 1000},
+      {"fugT", 40},        {"fuT", 200},   {"futT", 50},  {"sele", 30},    {"gamecou", 1000},
       {"gametime", 60000}, {"tav2T", 100}, {"hole", 100}, {"sigaiT", 300}, {"hitoT", 1500}};
   EXPECT_EQ(timers, expected);
 }
@@ -145,9 +145,8 @@ TEST(Design, DrawingOrderPutsButtonsOnTopAndTheHoleAtTheBottom) {
   EXPECT_EQ(rank(f.def), 1);
   // Each control in this list lies above the one before it.
   const std::vector<const form::Control*> upward{
-      &f.def,      &f.tav[0],  &f.tav[6], &f.tav2[0], &f.tav2[2], &f.tav3,     &f.Label1[0], &f.Label2,
-      &f.Label3,   &f.cou,     &f.oyomi,  &f.hito[0], &f.hito[3], &f.Label4,   &f.sun,       &f.sigai[0],
-      &f.sigai[17]};
+      &f.def, &f.tav[0], &f.tav[6],  &f.tav2[0], &f.tav2[2], &f.tav3, &f.Label1[0], &f.Label2,   &f.Label3,
+      &f.cou, &f.oyomi,  &f.hito[0], &f.hito[3], &f.Label4,  &f.sun,  &f.sigai[0],  &f.sigai[17]};
   for (std::size_t i = 1; i < upward.size(); ++i) {
     EXPECT_LT(rank(*upward[i - 1]), rank(*upward[i])) << upward[i]->name() << upward[i]->index();
   }
@@ -172,9 +171,11 @@ TEST(Design, OnlyTheButtonsTakeTheFocusInTheOrderRetryHomepageStart) {
 }
 
 TEST(Design, LoadChoosesEachOfTheFiveBoasts) {
-  const std::pair<float, const char*> cases[] = {
-      {0.0f, "やったるでー"}, {0.2f, "絶好調"}, {0.5f, "どんとこい"}, {0.6f, "出番がきたぜ"},
-      {std::nextafter(1.0f, 0.0f), "甘く見るなよ"}};
+  const std::pair<float, const char*> cases[] = {{0.0f, "やったるでー"},
+                                                 {0.2f, "絶好調"},
+                                                 {0.5f, "どんとこい"},
+                                                 {0.6f, "出番がきたぜ"},
+                                                 {std::nextafter(1.0f, 0.0f), "甘く見るなよ"}};
   for (const auto& [draw, boast] : cases) {
     form::Clock clock;
     test::RecordedSound sound;
@@ -238,7 +239,10 @@ TEST(Design, AClickGoesToTheTopmostShownControlOrNowhere) {
          return test::centreOf(s.f().Label1[0]);
        },
        [](const game::TavrelForm& f) -> const form::Control* { return &f.Label1[0]; }, false},
-      {"the hole, away from the title and the slots", [](Scenario&) { return test::Pixel{181, 66}; },
+      {"the hole, away from the title and the slots",
+       [](Scenario&) {
+         return test::Pixel{181, 66};
+       },
        [](const game::TavrelForm&) -> const form::Control* { return nullptr; }, false},
       {"the monster on the hole",
        [](Scenario& s) {
@@ -301,8 +305,8 @@ TEST(Services, RandomChoiceStaysBelowN) {
     float draw() override { return value; }
   } source;
   const float largest = std::nextafter(1.0f, 0.0f);
-  const std::tuple<float, int, int> cases[] = {
-      {0.0f, 5, 0}, {largest, 5, 4}, {0.0f, 4, 0}, {largest, 4, 3}, {0.0f, 500, 0}, {largest, 500, 499}};
+  const std::tuple<float, int, int> cases[] = {{0.0f, 5, 0},    {largest, 5, 4}, {0.0f, 4, 0},
+                                               {largest, 4, 3}, {0.0f, 500, 0},  {largest, 500, 499}};
   for (const auto& [draw, n, expected] : cases) {
     source.value = draw;
     EXPECT_EQ(platform::chooseOneOf(source, n), expected) << draw << " of " << n;
@@ -312,15 +316,6 @@ TEST(Services, RandomChoiceStaysBelowN) {
   EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 700);
   source.value = largest;
   EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 1199);
-}
-
-TEST(Services, ClockSeededDrawsLieInTheUnitInterval) {
-  platform::ClockSeededRandom random;
-  for (int i = 0; i < 10000; ++i) {
-    const float u = random.draw();
-    ASSERT_GE(u, 0.0f);
-    ASSERT_LT(u, 1.0f);
-  }
 }
 
 // Every text the game writes and reads: the counts, the piece indices and
@@ -336,6 +331,7 @@ TEST(Services, TheGamesNumbersGoThroughTextAndBack) {
 }
 
 TEST(Services, NumberFromTextReadsOnlyADecimalNumberAtTheStart) {
+  // clang-format off
   const std::pair<const char*, double> reads[] = {
       // No decimal number at the start.
       {"", 0}, {" ", 0}, {"abc", 0}, {"x12", 0}, {"0x1A", 0},
@@ -347,16 +343,19 @@ TEST(Services, NumberFromTextReadsOnlyADecimalNumberAtTheStart) {
       // No exponent.
       {"1e5", 1},
   };
+  // clang-format on
   for (const auto& [text, value] : reads) EXPECT_EQ(platform::numberFromText(text), value) << text;
 }
 
 TEST(Services, TextFromNumberWritesDigitsWithoutAnExponent) {
+  // clang-format off
   const std::pair<double, const char*> writes[] = {
       {0, "0"}, {59, "59"}, {100000, "100000"}, {1e21, "1000000000000000000000"}, {-3, "-3"},
       {-100000, "-100000"}, {2.5, "2.5"}, {0.1, "0.1"}, {-0.25, "-0.25"}, {1e-6, "0.000001"},
       // Only a fraction below a millionth keeps an exponent.
       {1.5e-7, "1.5e-07"},
   };
+  // clang-format on
   for (const auto& [value, text] : writes) EXPECT_EQ(platform::textFromNumber(value), text) << text;
 }
 

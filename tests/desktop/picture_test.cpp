@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/sdl/icon.h"
-#include "platform/sdl/painter.h"
+#include "icon.h"
+#include "painter.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ class FramedPictureTest : public ::testing::Test {
     }
     desktop::FontBook fonts(folder_ + "/no-fonts.conf");
     desktop::Painter painter(renderer_, fonts, folder_);
-    desktop::Item slot;
+    form::Item slot;
     slot.kind = form::Kind::Picture;
     slot.box = {10, 10, 67, 67};
     slot.picture = picture ? name : "";

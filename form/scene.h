@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/form/form.h"
+#include "form.h"
 
-namespace desktop {
+namespace form {
 
 struct Point {
   int x = 0;
@@ -17,14 +17,14 @@ struct Point {
 
 // One shown control, in pixels. Fields that a kind does not use stay empty.
 struct Item {
-  form::Kind kind = form::Kind::Shape;
-  form::PixelRect box;
-  form::Color color = 0;  // fill, text or line colour
-  bool hasColor = true;   // false: a button with the system's face
-  std::string text;       // caption
+  Kind kind = Kind::Shape;
+  PixelRect box;
+  Color color = 0;       // fill, text or line colour
+  bool hasColor = true;  // false: a button with the system's face
+  std::string text;      // caption
   std::string picture;
   bool sunkenFrame = false;
-  form::Font font;
+  Font font;
   Point from;  // a line's ends
   Point to;
   int lineWidth = 0;
@@ -34,16 +34,16 @@ struct Item {
 };
 
 struct Scene {
-  form::Color background = 0;
+  Color background = 0;
   std::vector<Item> items;  // bottom first
   bool operator==(const Scene&) const = default;
 };
 
 // The shown controls of the form, bottom first.
-Scene sceneOf(const form::Form& form);
+Scene sceneOf(const Form& form);
 
 // The control that the pointer is over, by the rule of a click: lines and
 // the shape let it through to what lies beneath.
-const form::Control* controlAt(const form::Form& form, int px, int py);
+const Control* controlAt(const Form& form, int px, int py);
 
-}  // namespace desktop
+}  // namespace form

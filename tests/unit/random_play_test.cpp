@@ -28,8 +28,8 @@ int gamesToPlay() {
 
 // The cues of the game's table: the landing chime and the loss sound are
 // never closed.
-const std::set<std::string> kAllowedCues{test::kPlayTune,  test::kPlayLanded,   test::kPlayLose,
-                                         test::kPlayVictory, test::kCloseTune, test::kCloseVictory};
+const std::set<std::string> kAllowedCues{test::kPlayTune,    test::kPlayLanded, test::kPlayLose,
+                                         test::kPlayVictory, test::kCloseTune,  test::kCloseVictory};
 
 class Player {
  public:
@@ -50,6 +50,7 @@ class Player {
 
   void act() {
     const auto& f = s.f();
+    // clang-format off
     switch (roll(12)) {
       case 0: case 1:
         s.click(f.tav[static_cast<std::size_t>(roll(7))]);
@@ -66,6 +67,7 @@ class Player {
       case 10: if (roll(200) == 0) s.loop.close(); break;
       default: s.advance(roll(400)); break;
     }
+    // clang-format on
   }
 
   // A piece whose column the monster does not cover just now, so that a fair
@@ -109,7 +111,7 @@ class Player {
     const std::string index = f.Text1.text();
     ASSERT_TRUE(index.empty() || (index.size() == 1 && index[0] >= '0' && index[0] <= '6')) << index;
     if (f.sigaiT.enabled()) scenes = true;
-    if (f.Label2.foreColor == 255) losses = true;
+    if (f.Label2.foreColor == game::colors::red) losses = true;
     if (f.fuT.enabled()) {
       ASSERT_GE(f.def.left, 725);
       ASSERT_LE(f.def.left, 7871);

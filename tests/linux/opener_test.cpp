@@ -1,6 +1,8 @@
 // The desktop opener, run for real against a stand-in xdg-open put first on
 // PATH that records its folder, its arguments (each byte for byte) and the
 // files it inherited.
+#include "opener.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/opener.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ std::string readFile(const fs::path& path) {
   return text.str();
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 // True where the test process has no child at all, running or defunct.
 bool noChildren() {
@@ -60,6 +58,7 @@ class Opener : public ::testing::Test {
     before_ = fs::current_path();
     fs::current_path(dir_ / "here");
     record_ = dir_ / "record";
+    // clang-format off
     writeFile(dir_ / "bin" / "xdg-open",
               "#!/bin/sh\n"
               "rec='" + record_.string() + "'\n"
@@ -69,6 +68,7 @@ class Opener : public ::testing::Test {
               "i=0\n"
               "for a in \"$@\"; do i=$((i+1)); printf '%s' \"$a\" > \"$rec.tmp/$i\"; done\n"
               "mv \"$rec.tmp\" \"$rec\"\n");
+    // clang-format on
     fs::permissions(dir_ / "bin" / "xdg-open", fs::perms::owner_all);
 
     const char* path = std::getenv("PATH");
@@ -223,8 +223,8 @@ TEST_F(Opener, RefusedRequestsStartNothing) {
       {nullptr, existing, platform::kOpenNoAssociation},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(opener_.execute(0, c.verb, c.file, nullptr, nullptr, 1), c.expected) << (c.verb ? c.verb : "(none)")
-                                                                                   << " " << c.file;
+    EXPECT_EQ(opener_.execute(0, c.verb, c.file, nullptr, nullptr, 1), c.expected)
+        << (c.verb ? c.verb : "(none)") << " " << c.file;
   }
   fs::create_symlink(dir_ / "gone.txt", dir_ / "dangling.txt");
   EXPECT_EQ(opener_.execute(0, "open", (dir_ / "dangling.txt").string(), nullptr, nullptr, 1),

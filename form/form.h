@@ -205,7 +205,7 @@ class Form {
 
   std::string caption;
   Color backColor = 0;
-  Twips scaleWidth = 0;   // client area, in twips
+  Twips scaleWidth = 0;  // client area, in twips
   Twips scaleHeight = 0;
 
   // Bottom first: later controls are drawn over earlier ones.

@@ -22,9 +22,10 @@ std::vector<std::string> snapshot(Scenario& s) {
   std::vector<std::string> lines;
   for (const form::Control* c : s.f().drawOrder()) {
     std::ostringstream line;
-    line << c->name() << c->index() << ' ' << c->left << ',' << c->top << ' ' << c->width << 'x' << c->height
-         << ' ' << c->visible << c->enabled;
-    if (const auto* label = dynamic_cast<const form::Label*>(c)) line << " '" << label->caption() << "' " << label->foreColor;
+    line << c->name() << c->index() << ' ' << c->left << ',' << c->top << ' ' << c->width << 'x' << c->height << ' '
+         << c->visible << c->enabled;
+    if (const auto* label = dynamic_cast<const form::Label*>(c))
+      line << " '" << label->caption() << "' " << label->foreColor;
     if (const auto* picture = dynamic_cast<const form::Picture*>(c)) line << " '" << picture->picture << "'";
     lines.push_back(line.str());
   }
@@ -109,8 +110,8 @@ TEST(Readme, AFilledFolderIsGivenAsItIs) {
 }
 
 TEST(Readme, ShellExIsTrueOnlyAboveThirtyTwo) {
-  const std::pair<std::int32_t, bool> cases[] = {{2, false}, {31, false}, {32, false}, {33, true}, {42, true},
-                                                 {0, false}, {-5, false}};
+  const std::pair<std::int32_t, bool> cases[] = {{2, false}, {31, false}, {32, false}, {33, true},
+                                                 {42, true}, {0, false},  {-5, false}};
   for (const auto& [result, accepted] : cases) {
     Scenario s;
     s.shell.result = result;
@@ -132,7 +133,12 @@ TEST(Readme, ClickChangesNothingButText3InAnyPhase) {
       {"entry", [](Scenario& s) { s.advance(500); }, 42},
       {"entry, no read-me", [](Scenario& s) { s.advance(500); }, 2},
       {"waiting", [](Scenario& s) { s.arrive(); }, 42},
-      {"play", [](Scenario& s) { s.arriveAndStart(); s.advance(3500); }, 42},
+      {"play",
+       [](Scenario& s) {
+         s.arriveAndStart();
+         s.advance(3500);
+       },
+       42},
       {"flight, no read-me",
        [](Scenario& s) {
          s.arriveAndStart();
@@ -140,7 +146,12 @@ TEST(Readme, ClickChangesNothingButText3InAnyPhase) {
          s.advance(90);
        },
        2},
-      {"after a loss", [](Scenario& s) { s.arriveAndStart(); s.advance(60000); }, 2},
+      {"after a loss",
+       [](Scenario& s) {
+         s.arriveAndStart();
+         s.advance(60000);
+       },
+       2},
   };
   for (const Case& c : cases) {
     Scenario clicked(7);

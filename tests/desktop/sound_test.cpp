@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/mixer_sound.h"
+#include "mixer_sound.h"
 
 namespace {
 

@@ -1,0 +1,19 @@
+// tavrel: starts the one window and runs it until it is closed. The one place
+// that wires the game to the desktop and to the Linux services.
+#include "desktop.h"
+#include "mixer_sound.h"
+#include "opener.h"
+#include "system_services.h"
+#include "tavrel.h"
+
+int main() {
+  form::Clock clock;
+  // The sound files that the game's cues name, decoded at start-up in the
+  // order the game first plays them.
+  desktop::MixerSound sound(game::sounds::all);
+  platform::DesktopOpener shell;
+  platform::ClockSeededRandom random;
+  platform::LinuxSystem system;
+  game::Tavrel window(clock, {sound, shell, random, system}, TAVREL_HOMEPAGE);
+  return desktop::run(window, clock, system.programFolder(), sound);
+}
