@@ -73,9 +73,14 @@ bool startVideo() {
   // Only these drivers are tried: the Wayland library, tried without a
   // compositor, would print a complaint of its own.
   const std::string drivers = realDisplayDrivers();
-  if (drivers.empty() || !SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE) ||
-      SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (drivers.empty()) {
     std::fprintf(stderr, "tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n");
+    return false;
+  }
+  // A display is named but does not answer: say what SDL met there.
+  if (!SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE) ||
+      SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "tavrel: cannot open a display: %s; set DISPLAY or WAYLAND_DISPLAY\n", SDL_GetError());
     return false;
   }
   return true;

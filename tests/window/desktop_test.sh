@@ -136,22 +136,23 @@ expect_piece_at_edge() {
   echo "ok: the filled slot's picture reaches its $1 edge ($n piece pixels in the outer 2 px)"
 }
 
-expected_line="tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY"
-
-# run_without_display WHAT ENV-ARGUMENTS...: the game, with no Wayland
-# display, ends within 60 s with a failure status and exactly the one line.
+# run_without_display WHAT PATTERN ENV-ARGUMENTS...: the game, with no
+# Wayland display, ends within 60 s with a failure status and one line on
+# stderr that matches the pattern.
 run_without_display() {
-  local what=$1 status=0
-  shift
+  local what=$1 pattern=$2 status=0 said
+  shift 2
   (cd "$program_dir" && exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$@" \
     SDL_AUDIODRIVER=dummy timeout 60 "$tavrel") >"$work/stdout.txt" 2>"$work/stderr.txt" ||
     status=$?
   [ "$status" -ne 124 ] || fail "$what: still running after 60 s"
   [ "$status" -ne 0 ] || fail "$what: exit status 0"
-  [ "$(cat "$work/stderr.txt")" = "$expected_line" ] ||
-    fail "$what: stderr is \"$(cat "$work/stderr.txt")\", expected the one line \"$expected_line\""
+  said=$(cat "$work/stderr.txt")
+  if [ "$(wc -l <"$work/stderr.txt")" -ne 1 ] || ! [[ $said =~ $pattern ]]; then
+    fail "$what: stderr is \"$said\", expected one line matching /$pattern/"
+  fi
   [ ! -s "$work/stdout.txt" ] || fail "$what: wrote to stdout: $(head -c 200 "$work/stdout.txt")"
-  echo "ok: $what: exit status $status and the one line"
+  echo "ok: $what: exit status $status and the one line \"$said\""
 }
 
 # holds_font_file PID: one of the process's open files is a font.
@@ -212,8 +213,9 @@ case $mode in
     # A display number that no server has: Xvfb -displayfd counts up from 0.
     n=59000
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    run_without_display "DISPLAY=:$n, where no server is" DISPLAY=":$n"
-    run_without_display "DISPLAY unset" -u DISPLAY
+    run_without_display "DISPLAY=:$n, where no server is" \
+      '^tavrel: cannot open a display: .+; set DISPLAY or WAYLAND_DISPLAY$' DISPLAY=":$n"
+    run_without_display "DISPLAY unset" '^tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY$' -u DISPLAY
     run_on_named_driver
     ;;
   *)

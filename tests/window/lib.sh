@@ -100,8 +100,10 @@ $(stderr_tail 10)"
 }
 
 explain_missing_window() {
-  game_running || fail_game_ended "no window titled tavrel"
-  xdpyinfo >/dev/null 2>&1 || fail "no window titled tavrel within $1 s: the X server on $DISPLAY does not answer"
+  local server="answers"
+  xdpyinfo >/dev/null 2>&1 || server="does not answer"
+  game_running || fail_game_ended "no window titled tavrel (the X server on $DISPLAY $server)"
+  [ "$server" = answers ] || fail "no window titled tavrel within $1 s: the X server on $DISPLAY does not answer"
   local names="" w
   for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
     names+=" '$(xdotool getwindowname "$w" 2>/dev/null)'"
