@@ -210,11 +210,12 @@ case $mode in
     close_and_expect_exit
     ;;
   no_display)
-    # A display number that no server has: Xvfb -displayfd counts up from 0.
-    n=59000
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    run_without_display "DISPLAY=:$n, where no server is" \
-      '^tavrel: cannot open a display: .+; set DISPLAY or WAYLAND_DISPLAY$' DISPLAY=":$n"
+    # A display named by a socket in this test's own folder, where no server
+    # is or ever will be.
+    no_server=$work/no-server
+    mkdir -p "$no_server"
+    run_without_display "DISPLAY=$no_server/X:0, where no server is" \
+      '^tavrel: cannot open a display: .+; set DISPLAY or WAYLAND_DISPLAY$' DISPLAY="$no_server/X:0"
     run_without_display "DISPLAY unset" '^tavrel: cannot open a display: set DISPLAY or WAYLAND_DISPLAY$' -u DISPLAY
     run_on_named_driver
     ;;
