@@ -13,12 +13,10 @@ work=$4
 rm -rf "$work"
 mkdir -p "$work"
 shot=$work/shot.png
-program_dir=$work/program
-cp -r "$(dirname "$2")" "$program_dir"
-tavrel=$program_dir/$(basename "$2")
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+copy_program "$2"
 
 rm "$program_dir/tavrelin.mp3"
 mkfifo "$program_dir/tavrelin.mp3"
@@ -42,20 +40,10 @@ click_piece 0
 expect_within "the first piece rises after its click" 30 first_piece_gone
 expect_alone
 
-begun=$(now_ms)
 case $way in
   close) "$close_window" "$wid" || fail "could not send WM_DELETE_WINDOW" ;;
   term) kill -TERM "$pid" ;;
   *) fail "unknown way $way" ;;
 esac
-while game_running; do
-  took=$(($(now_ms) - begun))
-  [ "$took" -lt 30000 ] || fail "still running 30 s after the $way"
-  sleep 0.01
-done
-took=$(($(now_ms) - begun))
-status=0
-wait "$pid" || status=$?
-trap - EXIT
-[ "$status" -eq 0 ] || fail "exit status $status after the $way"
-echo "ok: ended $took ms after the $way, status 0"
+expect_exit "the $way"
+echo "ok: ended $ended_ms ms after the $way, status 0"

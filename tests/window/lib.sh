@@ -72,6 +72,14 @@ start_game() {
   find_window 60 || explain_missing_window 60
 }
 
+# copy_program TAVREL: runs the game from a copy of its program folder in
+# $work/program, which the test may damage; sets program_dir and tavrel.
+copy_program() {
+  program_dir=$work/program
+  cp -r "$(dirname "$1")" "$program_dir"
+  tavrel=$program_dir/$(basename "$1")
+}
+
 # Ends the game before on_display.sh ends its X server, so that its stderr
 # does not end with a broken X connection.
 stop_game() {
@@ -292,18 +300,27 @@ expect_alone() {
   [ "$windows" = "$wid" ] || fail "visible windows: ${windows//$'\n'/ }, expected only the game's $wid"
 }
 
-# Closes the window as a window manager does and expects the game to end with
-# status 0; a leak found at exit makes the status non-zero.
-close_and_expect_exit() {
-  "$close_window" "$wid" || fail "could not send WM_DELETE_WINDOW"
-  local deadline=$((SECONDS + 30)) status=0
+# expect_exit WHAT: waits for the game to end after WHAT, and expects status
+# 0; a leak found at exit makes the status non-zero. Sets ended_ms to how long
+# the end took.
+expect_exit() {
+  local begun deadline=$((SECONDS + 30)) status=0
+  begun=$(now_ms)
   while game_running; do
-    [ $SECONDS -lt $deadline ] || fail "still running 30 s after WM_DELETE_WINDOW"
-    sleep 0.1
+    [ $SECONDS -lt $deadline ] || fail "still running 30 s after $1"
+    sleep 0.01
   done
+  ended_ms=$(($(now_ms) - begun))
   wait "$pid" || status=$?
   trap - EXIT
-  [ "$status" -eq 0 ] || fail "exit status $status after closing, expected 0; the game's stderr ends with:
+  [ "$status" -eq 0 ] || fail "exit status $status after $1, expected 0; the game's stderr ends with:
 $(stderr_tail 30)"
+}
+
+# Closes the window as a window manager does and expects the game to end with
+# status 0.
+close_and_expect_exit() {
+  "$close_window" "$wid" || fail "could not send WM_DELETE_WINDOW"
+  expect_exit "WM_DELETE_WINDOW"
   echo "ok: closed, exit status 0"
 }

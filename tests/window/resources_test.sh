@@ -20,12 +20,10 @@ work=$4
 rm -rf "$work"
 mkdir -p "$work"
 shot=$work/shot.png
-program_dir=$work/program
-cp -r "$(dirname "$2")" "$program_dir"
-tavrel=$program_dir/$(basename "$2")
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+copy_program "$2"
 
 readme=$program_dir/$TAVREL_README
 read -ra sounds <<<"$TAVREL_SOUNDS"  # the build's list
