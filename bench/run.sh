@@ -57,22 +57,16 @@ stop() {
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
 }
 
-# ended_after PID CLOSE|TERM: closes the window (as the window manager does)
-# or sends SIGTERM, and prints the milliseconds until the process has gone.
+# ended_after CLOSE|TERM: closes the window of the game $pid (as the window
+# manager does) or sends it SIGTERM, and waits for its end with status 0
+# (lib.sh); sets ended_ms to the milliseconds it took.
 ended_after() {
-  local begun took
-  begun=$(now_ms)
-  if [ "$2" = close ]; then
+  if [ "$1" = close ]; then
     "$build/bench/close_window" "$wid"
   else
-    kill -TERM "$1"
+    kill -TERM "$pid"
   fi
-  while kill -0 "$1" 2>/dev/null; do
-    took=$(($(now_ms) - begun))
-    [ "$took" -lt 30000 ] || { echo "still running 30 s after the $2" >&2; exit 1; }
-    sleep 0.002
-  done
-  echo $(($(now_ms) - begun))
+  expect_exit "the $1"
 }
 
 # Clicks Start while bench/pieces_shown watches the first piece's place.
@@ -168,7 +162,8 @@ one_click() {
   watched_start "$program_dir" "$1"
   click_start_watched
   sleep 0.5
-  echo "term_ms $(ended_after "$pid" term)" >>"$log.screen"
+  ended_after term
+  echo "term_ms $ended_ms" >>"$log.screen"
 }
 
 # With the hour-long chime in the program folder $2 (decoded at start-up,
@@ -200,7 +195,8 @@ hour_chime() {
     done
     echo "rss_at_${way}_kb $rss" >>"$log.screen"
   fi
-  echo "${way}_ms $(ended_after "$pid" "$way")" >>"$log.screen"
+  ended_after "$way"
+  echo "${way}_ms $ended_ms" >>"$log.screen"
 }
 
 case "${1:-}" in

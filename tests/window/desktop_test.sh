@@ -89,31 +89,25 @@ first_slot_filled() {
   [ "$n" -ge 50 ]
 }
 
-# Clicks the pieces in turn, round and round, until one lands and fills the
-# first slot: a click on a piece that is gone, or disabled while another
-# flies, does nothing. The monster may catch them all, or the minute end the
-# game: then Retry, and a new game.
+landed_or_over() { first_slot_filled || retry_shown; }
+
+# Launches the pieces until one lands and fills the first slot. The monster
+# may catch them all, or the minute end the game: then Retry, and a new game.
 fill_a_slot() {
-  local deadline=$((SECONDS + 240)) i=0
-  while :; do
+  local deadline=$((SECONDS + 240))
+  while [ $SECONDS -lt $deadline ]; do
     expect_within "Start shown" 60 start_shown
     click_start
-    until take_shot && first_slot_filled; do
-      [ $SECONDS -lt $deadline ] || fail "no piece landed within 240 s: $seen ($shot)"
-      game_running || fail_game_ended "while the pieces flew"
-      if retry_shown; then
-        echo "note: no piece landed in that game; Retry"
-        click_at "${retry_box[@]}"
-        expect_within "Retry gone after its click" 30 retry_gone
-        continue 2
-      fi
-      click_piece $((i % 7))
-      i=$((i + 1))
-      sleep 0.2
-    done
-    keep_shot "first slot filled"
-    return 0
+    click_pieces_until $((deadline - SECONDS)) landed_or_over || break
+    if first_slot_filled; then
+      keep_shot "first slot filled"
+      return 0
+    fi
+    echo "note: no piece landed in that game; Retry"
+    click_at "${retry_box[@]}"
+    expect_within "Retry gone after its click" 30 retry_gone
   done
+  fail "no piece landed within 240 s: $seen ($shot)"
 }
 
 # The piece's spheres touch its picture's left, right and bottom edges: drawn

@@ -283,6 +283,23 @@ click_piece() {
   click_at "$left" "$top" "$piece_size" "$piece_size"
 }
 
+# click_pieces_until SECONDS CHECK...: clicks the pieces in turn, round and
+# round, until the check holds on a screenshot. A click on a piece that is
+# gone, or disabled while another flies, does nothing, so each piece goes up
+# once. Sets clicks; gives 1 when SECONDS pass first.
+click_pieces_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  clicks=0
+  until take_shot && "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    game_running || fail_game_ended "while the pieces flew"
+    click_piece $((clicks % 7))
+    clicks=$((clicks + 1))
+    sleep 0.2
+  done
+}
+
 # Clicks the shown Start button and waits until it has gone; start_clicked_ms
 # is the moment of the click, no later than the start of the game's minute.
 click_start() {

@@ -103,24 +103,15 @@ either_ending() {
   [ "$red" -ge 30 ] || [ "$purple" -ge 20 ]
 }
 
-# The pieces are clicked in turn, round and round, until the game ends: a
-# click on a piece in flight, disabled while another flies, or gone does
-# nothing, so every piece goes up once, whether or not its picture shows.
-# The minute ends the game at the latest.
+# The pieces are clicked until the game ends, whether or not their picture
+# shows; the minute ends it at the latest.
 launch_until_the_end() {
-  local deadline=$((SECONDS + 120)) i=0
-  until take_shot && retry_shown; do
-    if [ $SECONDS -ge $deadline ]; then
-      keep_shot "no end of the game"
-      fail "no end of the game within 120 s of Start: $seen ($judged)"
-    fi
-    game_running || fail_game_ended "while the pieces flew"
-    click_piece $((i % 7))
-    i=$((i + 1))
-    sleep 0.2
-  done
+  if ! click_pieces_until 120 retry_shown; then
+    keep_shot "no end of the game"
+    fail "no end of the game within 120 s of Start: $seen ($judged)"
+  fi
   keep_shot "the end of the game"
-  echo "ok: the game ended after $i clicks on the pieces"
+  echo "ok: the game ended after $clicks clicks on the pieces"
 }
 
 start_game "${game_env[@]}"
