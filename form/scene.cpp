@@ -76,6 +76,4 @@ Scene sceneOf(const Form& form) {
   return scene;
 }
 
-const Control* controlAt(const Form& form, int px, int py) { return form.controlAt(px, py); }
-
 }  // namespace form

@@ -42,8 +42,4 @@ struct Scene {
 // The shown controls of the form, bottom first.
 Scene sceneOf(const Form& form);
 
-// The control that the pointer is over, by the rule of a click: lines and
-// the shape let it through to what lies beneath.
-const Control* controlAt(const Form& form, int px, int py);
-
 }  // namespace form

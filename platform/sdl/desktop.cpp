@@ -294,7 +294,7 @@ void Screen::updatePointer() {
   int x = 0;
   int y = 0;
   SDL_GetMouseState(&x, &y);
-  const form::Control* under = SDL_GetMouseFocus() == sdlWindow_ ? form::controlAt(*window_.form(), x, y) : nullptr;
+  const form::Control* under = SDL_GetMouseFocus() == sdlWindow_ ? window_.form()->controlAt(x, y) : nullptr;
   pointer_->showCustom(under && under->customPointer);
 }
 

@@ -79,11 +79,11 @@ TEST(SceneTest, DiffersExactlyWhenTheWindowWouldLookDifferent) {
 
 TEST(SceneTest, ThePointerFollowsTheTopmostShownControl) {
   SmallForm f;
-  EXPECT_EQ(form::controlAt(f, 25, 25), &f.label);  // over the hole, under nothing hidden
-  EXPECT_EQ(form::controlAt(f, 5, 5), nullptr) << "the shape, like a line, lets the pointer through";
-  EXPECT_EQ(form::controlAt(f, 200, 200), nullptr);
+  EXPECT_EQ(f.controlAt(25, 25), &f.label);  // over the hole, under nothing hidden
+  EXPECT_EQ(f.controlAt(5, 5), nullptr) << "the shape, like a line, lets the pointer through";
+  EXPECT_EQ(f.controlAt(200, 200), nullptr);
   f.hidden.visible = true;
-  EXPECT_EQ(form::controlAt(f, 25, 25), &f.hidden);
+  EXPECT_EQ(f.controlAt(25, 25), &f.hidden);
 }
 
 }  // namespace
