@@ -15,5 +15,5 @@ int main() {
   platform::ClockSeededRandom random;
   platform::LinuxSystem system;
   game::Tavrel window(clock, {sound, shell, random, system}, TAVREL_HOMEPAGE);
-  return desktop::run(window, clock, system.programFolder(), sound);
+  return desktop::run(window, clock, system.programFolder(), sound, game::pictures::all);
 }

@@ -146,5 +146,5 @@ int main(int argc, char** argv) {
   platform::LinuxSystem system;
   game::Tavrel window(clock, {timedSound, shell, random, system}, "https://tavrel.example.org/");
   Watch watch(window);
-  return desktop::run(window, clock, argv[1], sound, [&watch] { watch(); });
+  return desktop::run(window, clock, argv[1], sound, game::pictures::all, [&watch] { watch(); });
 }

@@ -21,6 +21,8 @@ inline const std::string threeWomen = "three_women";
 inline const std::string twoChildren = "two_children";
 inline const std::string sunHatWoman = "sun_hat_woman";
 inline const std::string darkFigure = "dark_figure";
+// All seven, in the order a game first shows them.
+inline const std::vector<std::string> all{antagonist, piece, sun, threeWomen, twoChildren, sunHatWoman, darkFigure};
 }  // namespace pictures
 
 // The sound files that the cues name, bare: they lie in the current folder.

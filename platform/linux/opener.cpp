@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "resource_file.h"
+
 extern char** environ;
 
 namespace platform {
@@ -40,7 +42,10 @@ std::int32_t DesktopOpener::execute(std::uintptr_t, const char* verb, const std:
     // A path: it must exist, and as an absolute path it begins with "/", so
     // the opener can take it neither for an option nor for an address.
     std::error_code error;
-    if (file.empty() || !std::filesystem::exists(file, error)) return kOpenFileNotFound;
+    if (file.empty() || !std::filesystem::exists(file, error)) {
+      reportOnce("cannot open " + file + ": missing");
+      return kOpenFileNotFound;
+    }
     target = std::filesystem::absolute(file, error).string();
     if (error) return kOpenFileNotFound;
   }
@@ -56,7 +61,10 @@ std::int32_t DesktopOpener::execute(std::uintptr_t, const char* verb, const std:
   // middle child only, and the orphaned opener is reaped by the system. The
   // middle child's exit status tells whether the opener could be started.
   const pid_t middle = fork();
-  if (middle < 0) return kOpenNoResources;
+  if (middle < 0) {
+    reportOnce("cannot open " + target + ": no process could be made for the opener");
+    return kOpenNoResources;
+  }
   if (middle == 0) {
     if (!folder.empty() && chdir(folder.c_str()) != 0) {
       // No such folder, or one that cannot be entered: the game's own stays.
@@ -72,7 +80,11 @@ std::int32_t DesktopOpener::execute(std::uintptr_t, const char* verb, const std:
   while (waitpid(middle, &status, 0) < 0) {
     if (errno != EINTR) return kOpenNoAssociation;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? kOpenAccepted : kOpenNoAssociation;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    reportOnce("cannot open " + target + ": the desktop's opener xdg-open could not be started");
+    return kOpenNoAssociation;
+  }
+  return kOpenAccepted;
 }
 
 }  // namespace platform

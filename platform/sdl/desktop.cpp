@@ -16,7 +16,9 @@
 #include "fonts.h"
 #include "icon.h"
 #include "painter.h"
+#include "picture_loader.h"
 #include "pointer.h"
+#include "quit_signals.h"
 #include "scene.h"
 #include "x11.h"
 
@@ -27,20 +29,12 @@ namespace {
 // The window icon: on X11 every image of the icon, so that the title bar,
 // the taskbar and the task switcher each take the size they show best;
 // elsewhere SDL's single icon, the 48-pixel image.
-void setWindowIcon(SDL_Window* sdlWindow, const std::string& iconFolder) {
-  std::vector<SurfacePtr> icons;
-  std::vector<const SDL_Surface*> images;
-  for (int size : kIconSizes) {
-    if (SurfacePtr icon = loadIcon(iconFolder, size)) {
-      images.push_back(icon.get());
-      icons.push_back(std::move(icon));
-    }
-  }
-  if (icons.empty() || x11::setWindowIcons(sdlWindow, netWmIcon(images))) {
+void setWindowIcon(SDL_Window* sdlWindow, const std::vector<SDL_Surface*>& icons) {
+  if (icons.empty() || x11::setWindowIcons(sdlWindow, netWmIcon({icons.begin(), icons.end()}))) {
     return;
   }
-  const auto icon48 = std::find_if(icons.begin(), icons.end(), [](const SurfacePtr& icon) { return icon->w == 48; });
-  SDL_SetWindowIcon(sdlWindow, icon48 != icons.end() ? icon48->get() : icons.back().get());
+  const auto icon48 = std::find_if(icons.begin(), icons.end(), [](const SDL_Surface* icon) { return icon->w == 48; });
+  SDL_SetWindowIcon(sdlWindow, icon48 != icons.end() ? *icon48 : icons.back());
 }
 
 // The video drivers that reach a display which the environment names, in
@@ -94,6 +88,7 @@ struct Libraries {
     if (!startVideo()) {
       return;
     }
+    quitOnHangUp();
     if (TTF_Init() != 0) {
       std::fprintf(stderr, "tavrel: no font renderer: %s\n", TTF_GetError());
       return;
@@ -125,7 +120,8 @@ struct InstalledMeasure {
 
 class Screen {
  public:
-  Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const std::string& programFolder);
+  Screen(form::Window& window, form::Clock& clock, FontBook& fonts, PictureLoader& pictures, const std::string& assets,
+         Uint32 pictureArrived);
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
   ~Screen();
@@ -138,14 +134,19 @@ class Screen {
   bool waitForEvent(SDL_Event& event);
   void handle(const SDL_Event& event);
   void refresh();
+  void takeIcons();
   void updatePointer();
 
   form::Window& window_;
   form::EventLoop loop_;
+  PictureLoader& pictures_;
+  const std::string iconFolder_;
+  const Uint32 pictureArrived_;  // the event that a picture is in
+  int pointerSize_ = kDefaultPointerSize;
   SDL_Window* sdlWindow_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
-  std::unique_ptr<Pointer> pointer_;
+  std::unique_ptr<Pointer> pointer_;  // null until the icon's pictures are in
   Uint64 start_ = 0;
   std::uint64_t centredLoad_ = 0;
   form::Scene drawn_;
@@ -153,8 +154,13 @@ class Screen {
   form::Control* pressed_ = nullptr;  // the click target under the left button's press
 };
 
-Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const std::string& programFolder)
-    : window_(window), loop_(window, clock) {
+Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, PictureLoader& pictures,
+               const std::string& assets, Uint32 pictureArrived)
+    : window_(window),
+      loop_(window, clock),
+      pictures_(pictures),
+      iconFolder_(assets + "/icons"),
+      pictureArrived_(pictureArrived) {
   const form::Form& form = *window.form();
   sdlWindow_ = SDL_CreateWindow(form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 form::toPixels(form.scaleWidth), form::toPixels(form.scaleHeight), SDL_WINDOW_HIDDEN);
@@ -162,8 +168,6 @@ Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const 
     std::fprintf(stderr, "tavrel: no window: %s\n", SDL_GetError());
     return;
   }
-  const std::string assets = programFolder + "/assets";
-  setWindowIcon(sdlWindow_, assets + "/icons");
   // Few redraws of a small window: the software renderer is enough, and it
   // needs no graphics card.
   renderer_ = SDL_CreateRenderer(sdlWindow_, -1, SDL_RENDERER_SOFTWARE);
@@ -171,9 +175,8 @@ Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, const 
     std::fprintf(stderr, "tavrel: no renderer: %s\n", SDL_GetError());
     return;
   }
-  painter_ = std::make_unique<Painter>(renderer_, fonts, assets);
-  const int pointerSize = x11::pointerSize(sdlWindow_).value_or(pointerSizeFromEnvironment(SDL_getenv("XCURSOR_SIZE")));
-  pointer_ = std::make_unique<Pointer>(assets + "/icons", pointerSize);
+  painter_ = std::make_unique<Painter>(renderer_, fonts, pictures, assets);
+  pointerSize_ = x11::pointerSize(sdlWindow_).value_or(pointerSizeFromEnvironment(SDL_getenv("XCURSOR_SIZE")));
   window.setHandle(SDL_GetWindowID(sdlWindow_));
   centredLoad_ = window.loadCount();
   SDL_ShowWindow(sdlWindow_);
@@ -224,6 +227,10 @@ bool Screen::waitForEvent(SDL_Event& event) {
 
 void Screen::handle(const SDL_Event& event) {
   const form::Form* form = window_.form();
+  if (event.type == pictureArrived_) {
+    stale_ = true;
+    return;
+  }
   switch (event.type) {
     case SDL_QUIT:
       loop_.close();
@@ -287,10 +294,33 @@ void Screen::refresh() {
     drawn_ = std::move(scene);
     stale_ = false;
   }
+  if (!pointer_) {
+    takeIcons();
+  }
   updatePointer();
 }
 
+// The window's icon and the game's pointer, once the icon's pictures are in.
+void Screen::takeIcons() {
+  std::vector<SDL_Surface*> icons;
+  for (int size : kIconSizes) {
+    const PictureLoader::Picture icon = pictures_.find(iconFile(iconFolder_, size));
+    if (icon.state == PictureLoader::State::Loading) {
+      return;
+    }
+    if (icon.surface) {
+      icons.push_back(icon.surface);
+    }
+  }
+  setWindowIcon(sdlWindow_, icons);
+  const PointerImage image = pointerImageFor(pointerSize_);
+  pointer_ = std::make_unique<Pointer>(pictures_.find(iconFile(iconFolder_, image.iconSize)).surface, image.size);
+}
+
 void Screen::updatePointer() {
+  if (!pointer_) {
+    return;
+  }
   int x = 0;
   int y = 0;
   SDL_GetMouseState(&x, &y);
@@ -298,14 +328,39 @@ void Screen::updatePointer() {
   pointer_->showCustom(under && under->customPointer);
 }
 
-}  // namespace
-
 // How long a closed game waits for the sound thread to end: a closed
 // window ends the program within half a second.
-constexpr std::chrono::milliseconds kSoundPatience{300};
+constexpr std::chrono::milliseconds kSoundPatience{250};
+
+// Every picture file that the game shows, and the icon's images.
+std::vector<std::string> pictureFiles(const std::string& assets, const std::vector<std::string>& pictures) {
+  std::vector<std::string> files;
+  for (const std::string& name : pictures) {
+    files.push_back(assets + "/" + name + ".png");
+  }
+  for (int size : kIconSizes) {
+    files.push_back(iconFile(assets + "/icons", size));
+  }
+  return files;
+}
+
+// The guard against a sound thread stuck in a device or a read: the program
+// ends without it, and without taking SDL down under it.
+[[noreturn]] void endWithoutSound(int status) {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* skipped = "; the leak check is skipped";
+#else
+  const char* skipped = "";
+#endif
+  std::fprintf(stderr, "tavrel: the sound did not end within %lld ms: ending without it%s\n",
+               static_cast<long long>(kSoundPatience.count()), skipped);
+  std::_Exit(status);
+}
+
+}  // namespace
 
 int run(form::Window& window, form::Clock& clock, const std::string& programFolder, MixerSound& sound,
-        const std::function<void()>& afterEvents) {
+        const std::vector<std::string>& pictures, const std::function<void()>& afterEvents) {
   Libraries libraries;
   if (!libraries.ready) {
     return 1;
@@ -315,22 +370,35 @@ int run(form::Window& window, form::Clock& clock, const std::string& programFold
   // otherwise hand them to an OpenGL texture, which costs more than it saves
   // on a machine without a graphics card.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const std::string assets = programFolder + "/assets";
+  // The pictures load while the fonts are set up and the window opens; each
+  // one that comes in later wakes the event loop for a redraw.
+  const Uint32 pictureArrived = SDL_RegisterEvents(1);
+  PictureLoader pictureLoader(pictureFiles(assets, pictures), [pictureArrived] {
+    SDL_Event event{};
+    event.type = pictureArrived;
+    SDL_PushEvent(&event);
+  });
   FontBook fonts(programFolder + "/tavrel-fonts.conf");
   InstalledMeasure measure(fonts);
   window.show();
   int status = 0;
+  std::chrono::steady_clock::time_point closed;
   {
-    Screen screen(window, clock, fonts, programFolder);
+    Screen screen(window, clock, fonts, pictureLoader, assets, pictureArrived);
     if (!screen.ready()) {
       return 1;
     }
     sound.start();  // SDL is set up: the sound thread may use it from now on
     status = screen.run(afterEvents);
+    // Silence at once; the sound thread ends while the window goes.
+    closed = std::chrono::steady_clock::now();
+    sound.stop();
   }
-  // The window has gone. A sound thread stuck in a device or a decoder must
-  // not hold up the end, and SDL cannot be taken down under it.
-  if (!sound.stop(kSoundPatience)) {
-    std::_Exit(status);
+  // A sound thread stuck in a device or a read must not hold up the end,
+  // and SDL cannot be taken down under it.
+  if (!sound.awaitEnd(closed + kSoundPatience)) {
+    endWithoutSound(status);
   }
   return status;
 }

@@ -1,7 +1,9 @@
 #include "fonts.h"
 
 #include <cmath>
-#include <filesystem>
+#include <vector>
+
+#include "resource_file.h"
 
 namespace desktop {
 
@@ -11,6 +13,9 @@ namespace {
 // (26.25). Four times the points at a quarter of 96 dpi gives the same pixels.
 constexpr int kQuartersPerPoint = 4;
 constexpr unsigned kQuarterDpi = 96 / kQuartersPerPoint;
+
+// The most the font alias file may hold: it is a few rules.
+constexpr std::uintmax_t kMaxAliasFileBytes = 1024 * 1024;
 
 struct FontFile {
   std::string path;
@@ -50,6 +55,41 @@ FontFile matchFont(FcConfig* config, const form::Font& font) {
   return file;
 }
 
+// The project's alias rules, read with the care of any file beside the
+// program: a pipe there must not hold up the start.
+void loadAliases(FcConfig* config, const std::string& aliasFile) {
+  platform::ResourceFile rules = platform::readResourceFile(aliasFile, kMaxAliasFileBytes);
+  if (!rules.usable()) {
+    platform::reportUnusable(aliasFile, rules.problem);
+    return;
+  }
+  rules.bytes.push_back('\0');
+  if (!FcConfigParseAndLoadFromMemory(config, rules.bytes.data(), FcTrue)) {
+    platform::reportUnusable(aliasFile, "not font rules that fontconfig can read");
+  }
+}
+
+// The characters of a UTF-8 text; a broken sequence gives U+FFFD.
+std::vector<Uint32> charactersOf(const std::string& text) {
+  std::vector<Uint32> characters;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+      characters.push_back(0xFFFD);
+      ++at;
+      continue;
+    }
+    Uint32 character = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+      character = character << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    }
+    characters.push_back(character);
+    at += length;
+  }
+  return characters;
+}
+
 }  // namespace
 
 std::string fontKey(const form::Font& font) {
@@ -58,41 +98,58 @@ std::string fontKey(const form::Font& font) {
 
 FontBook::FontBook(const std::string& aliasFile) {
   config_ = FcInitLoadConfig();
-  if (std::filesystem::exists(aliasFile)) {
-    FcConfigParseAndLoad(config_, reinterpret_cast<const FcChar8*>(aliasFile.c_str()), FcTrue);
-  }
+  loadAliases(config_, aliasFile);
   FcConfigBuildFonts(config_);
   FcConfigSetCurrent(config_);
 }
 
 FontBook::~FontBook() {
-  for (auto& [key, handle] : fonts_) {
-    if (handle) {
-      TTF_CloseFont(handle);
+  for (auto& [key, opened] : fonts_) {
+    if (opened.handle) {
+      TTF_CloseFont(opened.handle);
     }
   }
   // The current configuration holds its own reference.
   FcConfigDestroy(config_);
 }
 
-TTF_Font* FontBook::font(const form::Font& font) {
+TTF_Font* FontBook::font(const form::Font& font) { return opened(font).handle; }
+
+// A failure is kept too: no retry at every frame.
+const FontBook::Opened& FontBook::opened(const form::Font& font) {
   const std::string key = fontKey(font);
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
-    found = fonts_.emplace(key, open(font)).first;  // a failure is kept too: no retry at every frame
+    found = fonts_.emplace(key, open(font)).first;
   }
   return found->second;
 }
 
-TTF_Font* FontBook::open(const form::Font& font) {
+void FontBook::checkCharacters(const form::Font& font, const std::string& text) {
+  const Opened& face = opened(font);
+  if (!face.handle) {
+    return;
+  }
+  for (Uint32 character : charactersOf(text)) {
+    if (character > ' ' && !TTF_GlyphIsProvided32(face.handle, character)) {
+      platform::reportOnce("the font found for \"" + font.name + "\", " + face.path +
+                           ", lacks characters of the texts: they may not show");
+      return;
+    }
+  }
+}
+
+FontBook::Opened FontBook::open(const form::Font& font) {
   const FontFile file = matchFont(config_, font);
   if (file.path.empty()) {
-    return nullptr;
+    platform::reportOnce("no font to draw the texts in \"" + font.name + "\"");
+    return {};
   }
   const int quarters = static_cast<int>(std::lround(font.points * kQuartersPerPoint));
   TTF_Font* handle = TTF_OpenFontIndexDPI(file.path.c_str(), quarters, file.index, kQuarterDpi, kQuarterDpi);
   if (!handle) {
-    return nullptr;
+    platform::reportUnusable(file.path, std::string("cannot be opened as a font (") + TTF_GetError() + ")");
+    return {};
   }
   int style = TTF_STYLE_NORMAL;
   if (font.bold && !file.bold) {
@@ -102,7 +159,7 @@ TTF_Font* FontBook::open(const form::Font& font) {
     style |= TTF_STYLE_UNDERLINE;
   }
   TTF_SetFontStyle(handle, style);
-  return handle;
+  return {handle, file.path};
 }
 
 form::Size FontBook::measure(const form::Font& font, const std::string& text) {

@@ -25,12 +25,20 @@ class FontBook {
   TTF_Font* font(const form::Font& font);
   // The rendered size of one line of text, in twips.
   form::Size measure(const form::Font& font, const std::string& text);
+  // Says once, on stderr, when the font found lacks characters of the text:
+  // a machine without Japanese fonts draws boxes in their place.
+  void checkCharacters(const form::Font& font, const std::string& text);
 
  private:
-  TTF_Font* open(const form::Font& font);
+  struct Opened {
+    TTF_Font* handle = nullptr;
+    std::string path;
+  };
+  const Opened& opened(const form::Font& font);
+  Opened open(const form::Font& font);
 
   FcConfig* config_ = nullptr;
-  std::map<std::string, TTF_Font*> fonts_;
+  std::map<std::string, Opened> fonts_;
 };
 
 // A text key for one form font: family, size, weight and underline.

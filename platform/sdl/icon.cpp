@@ -1,7 +1,5 @@
 #include "icon.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -54,13 +52,8 @@ Uint32 averageOver(const SDL_Surface& image, double left, double right, double t
 
 }  // namespace
 
-SurfacePtr loadIcon(const std::string& iconFolder, int size) {
-  const std::string file = iconFolder + "/tavrel-" + std::to_string(size) + ".png";
-  SurfacePtr loaded(IMG_Load(file.c_str()));
-  if (!loaded) {
-    return nullptr;
-  }
-  return SurfacePtr(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+std::string iconFile(const std::string& iconFolder, int size) {
+  return iconFolder + "/tavrel-" + std::to_string(size) + ".png";
 }
 
 SurfacePtr scaledIcon(const SDL_Surface& image, int size) {

@@ -20,9 +20,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The icon's image of that size from `iconFolder`, as 32-bit ARGB pixels;
-// null when the file is missing or unreadable.
-SurfacePtr loadIcon(const std::string& iconFolder, int size);
+// The file of the icon's image of that size in `iconFolder`.
+std::string iconFile(const std::string& iconFolder, int size);
 
 // The image scaled down to `size` x `size` by averaging the pixels that each
 // new pixel covers, weighted by their alpha, so that transparent pixels do

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace desktop {
 
@@ -63,16 +65,64 @@ std::optional<Command> parse(const std::string& text) {
   return Command{text.substr(0, space), file};
 }
 
-// Closes the file itself: the mixer leaves a file that it does not know
-// open (SDL_mixer 2.6).
-Mix_Chunk* loadChunk(const std::string& file) {
-  SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
-  if (!source) {
-    return nullptr;
+SDL_RWops* streamOf(const std::vector<unsigned char>& bytes) {
+  return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// How long the sound plays, as its decoder tells without decoding it; below
+// 0 where it cannot tell, empty where it cannot decode it at all.
+std::optional<double> playingSeconds(const std::vector<unsigned char>& bytes) {
+  SDL_RWops* stream = streamOf(bytes);
+  Mix_Music* music = Mix_LoadMUS_RW(stream, 0);
+  std::optional<double> seconds;
+  if (music) {
+    seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
   }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
-  SDL_RWclose(source);
-  return chunk;
+  SDL_RWclose(stream);
+  return seconds;
+}
+
+// The bytes per second of the open device's sound.
+double deviceBytesPerSecond() {
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  return static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+}
+
+std::string cannotDecode() { return std::string("cannot be decoded (") + Mix_GetError() + ")"; }
+
+// A chime is decoded whole into memory, so it is decoded only when it plays
+// for a sane time, and dropped should it decode to more all the same. Gives
+// the problem, or an empty text with the chunk set.
+std::string loadChime(const std::vector<unsigned char>& bytes, Mix_Chunk*& chunk) {
+  const std::optional<double> seconds = playingSeconds(bytes);
+  if (!seconds) {
+    return cannotDecode();
+  }
+  if (*seconds < 0) {
+    return "cannot tell how long it plays";
+  }
+  if (*seconds > kMaxChimeSeconds) {
+    return "plays for " + std::to_string(std::lround(*seconds)) + " s; a chime may play for " +
+           std::to_string(std::lround(kMaxChimeSeconds)) + " s at most";
+  }
+  // The mixer is told not to close the stream: it would leave it open on a
+  // failure (SDL_mixer 2.6).
+  SDL_RWops* stream = streamOf(bytes);
+  chunk = Mix_LoadWAV_RW(stream, 0);
+  SDL_RWclose(stream);
+  if (!chunk) {
+    return cannotDecode();
+  }
+  if (chunk->alen > kMaxChimeSeconds * deviceBytesPerSecond()) {
+    Mix_FreeChunk(chunk);
+    chunk = nullptr;
+    return "decodes to more than " + std::to_string(std::lround(kMaxChimeSeconds)) + " s of sound";
+  }
+  return {};
 }
 
 bool sounding(int channel, const Mix_Chunk* chunk) {
@@ -81,13 +131,16 @@ bool sounding(int channel, const Mix_Chunk* chunk) {
 
 }  // namespace
 
+// Without a device the game plays on silently, and says why once.
 Mixer::Mixer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    platform::reportOnce(std::string("no sound: ") + SDL_GetError());
     return;
   }
   Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
   chooseSoundFont();
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 2048) != 0) {
+    platform::reportOnce(std::string("no sound: ") + Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -99,12 +152,18 @@ Mixer::~Mixer() {
   if (!open_) {
     return;
   }
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
   for (auto& [file, sound] : sounds_) {
     if (sound.tune) {
-      Mix_FreeMusic(sound.tune);  // stops it first
+      Mix_FreeMusic(sound.tune);
+      SDL_RWclose(sound.stream);
     } else {
-      Mix_FreeChunk(sound.chunk);  // halts the channels that play it
+      Mix_FreeChunk(sound.chunk);
     }
+  }
+  if (!closeDevice_) {
+    return;
   }
   Mix_CloseAudio();
   Mix_Quit();
@@ -125,7 +184,6 @@ void Mixer::perform(const std::string& command) {
 
 void Mixer::decode(const std::string& file) { decoded(file); }
 
-// A failure is not kept: the next play tries the file again.
 Mixer::Sound* Mixer::decoded(const std::string& file) {
   if (!open_) {
     return nullptr;
@@ -133,16 +191,39 @@ Mixer::Sound* Mixer::decoded(const std::string& file) {
   if (auto found = sounds_.find(file); found != sounds_.end()) {
     return &found->second;
   }
-  Sound sound;
-  if (isMidi(file)) {
-    sound.tune = Mix_LoadMUS(file.c_str());
-  } else {
-    sound.chunk = loadChunk(file);
-  }
-  if (!sound.tune && !sound.chunk) {
+  if (auto unusable = unusable_.find(file);
+      unusable != unusable_.end() && unusable->second == platform::stampOf(file)) {
     return nullptr;
   }
-  return &sounds_.emplace(file, sound).first->second;
+  Sound sound;
+  if (const std::string problem = load(file, sound); !problem.empty()) {
+    platform::reportUnusable(std::filesystem::absolute(file).string(), problem);
+    return nullptr;
+  }
+  unusable_.erase(file);
+  return &sounds_.emplace(file, std::move(sound)).first->second;
+}
+
+// Reads the file and decodes it into `sound`. Gives the problem, or an
+// empty text; a file that cannot be used is noted as it is now.
+std::string Mixer::load(const std::string& file, Sound& sound) {
+  platform::ResourceFile read = platform::readResourceFile(file, kMaxSoundFileBytes);
+  std::string problem = read.problem;
+  if (problem.empty() && isMidi(file)) {
+    sound.source = std::move(read.bytes);
+    sound.stream = streamOf(sound.source);
+    sound.tune = Mix_LoadMUS_RW(sound.stream, 0);
+    if (!sound.tune) {
+      problem = cannotDecode();
+      SDL_RWclose(sound.stream);
+    }
+  } else if (problem.empty()) {
+    problem = loadChime(read.bytes, sound.chunk);
+  }
+  if (!problem.empty()) {
+    unusable_[file] = read.stamp;
+  }
+  return problem;
 }
 
 void Mixer::play(const std::string& file) {

@@ -8,23 +8,37 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "resource_file.h"
 
 namespace desktop {
 
+// The most a sound file may hold: far above any tune or chime of the game.
+inline constexpr std::uintmax_t kMaxSoundFileBytes = 16 * 1024 * 1024;
+// The longest a chime may play: a chime is decoded whole into memory.
+inline constexpr double kMaxChimeSeconds = 120;
+
 // Takes `play "name"` and `close "name"`, with the file looked up in the
-// current folder. Anything that fails (no audio device, a missing or broken
-// file, an unknown command) is silently skipped.
+// current folder. Anything that fails (no audio device, a file that cannot
+// be used, an unknown command) is skipped, silently for the game; a file that
+// cannot be used is named once on stderr.
 class Mixer {
  public:
   // Opens the audio device; without one every command is skipped.
   Mixer();
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
+  // Silences every sound at once and releases them, then closes the device
+  // unless leaveDeviceOpen() was called.
   ~Mixer();
 
   void perform(const std::string& command);
   // Decodes a file into memory, so that its first play need not.
   void decode(const std::string& file);
+  // For the program's end: closing the device waits for it to play out two
+  // buffers, so the device is left to the end of the process instead.
+  void leaveDeviceOpen() { closeDevice_ = false; }
 
  private:
   // A decoded file: a tune or a chunk. It stays decoded after a close, so
@@ -33,14 +47,23 @@ class Mixer {
     Mix_Music* tune = nullptr;
     Mix_Chunk* chunk = nullptr;
     int channel = -1;  // where the chunk was last started
+    // The tune's file, which the music may read as it plays. Moved, never
+    // copied: the stream points into it.
+    std::vector<unsigned char> source;
+    SDL_RWops* stream = nullptr;
   };
 
   Sound* decoded(const std::string& file);
+  std::string load(const std::string& file, Sound& sound);
   void play(const std::string& file);
   void close(const std::string& file);
 
   bool open_ = false;
+  bool closeDevice_ = true;
   std::map<std::string, Sound> sounds_;
+  // The files that could not be used, as they were then: tried again only
+  // once they have changed.
+  std::map<std::string, platform::FileStamp> unusable_;
   std::string tuneStarted_;  // the file last started as the mixer's one music
 };
 

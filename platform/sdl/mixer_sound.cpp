@@ -1,12 +1,11 @@
 #include "mixer_sound.h"
 
 #include <SDL.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <utility>
 
 #include "mixer.h"
+#include "quit_signals.h"
 
 namespace desktop {
 
@@ -36,27 +35,24 @@ void MixerSound::start() {
     std::lock_guard lock(mutex_);
     busy_ = true;  // opening the device
   }
-  // The sound thread, and the threads that the audio libraries start from
-  // it, take no SIGTERM or SIGINT: they go to the event loop's thread, whose
-  // wait they cut short, and which turns them into a quit.
-  sigset_t quitSignals;
-  sigemptyset(&quitSignals);
-  sigaddset(&quitSignals, SIGTERM);
-  sigaddset(&quitSignals, SIGINT);
-  sigset_t previous;
-  pthread_sigmask(SIG_BLOCK, &quitSignals, &previous);
-  thread_ = std::thread(&MixerSound::serve, this);
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  thread_ = threadWithoutQuitSignals([this] { serve(); });
 }
 
-bool MixerSound::stop(std::chrono::milliseconds patience) {
+void MixerSound::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    endOfProgram_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool MixerSound::awaitEnd(std::chrono::steady_clock::time_point deadline) {
   if (!thread_.joinable()) {
     return true;
   }
   std::unique_lock lock(mutex_);
-  stopping_ = true;
-  wake_.notify_one();
-  if (!ended_.wait_for(lock, patience, [this] { return finished_; })) {
+  if (!ended_.wait_until(lock, deadline, [this] { return finished_; })) {
     return false;
   }
   lock.unlock();
@@ -79,6 +75,10 @@ void MixerSound::serve() {
       } else {
         mixer.decode(job->text);
       }
+    }
+    std::lock_guard lock(mutex_);
+    if (endOfProgram_) {
+      mixer.leaveDeviceOpen();
     }
   }
   SDL_TLSCleanup();  // SDL frees a thread's error text itself only in threads it made

@@ -24,7 +24,8 @@ class MixerSound : public platform::SoundCommands {
   explicit MixerSound(std::vector<std::string> decodeAhead = {});
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
-  // Ends the sound thread, waiting for it however long it takes.
+  // Ends the sound thread and closes the audio device, waiting however long
+  // it takes.
   ~MixerSound() override;
 
   // Queues the command for the sound thread and returns. Commands are
@@ -34,10 +35,15 @@ class MixerSound : public platform::SoundCommands {
   // Starts the sound thread. SDL's set-up is not thread-safe: start it once
   // SDL is set up, and stop it before SDL is taken down.
   void start();
-  // Asks the sound thread to stop every sound and end, dropping the commands
-  // not yet carried out, and waits up to `patience`. False where it is still
-  // busy then (stuck in a device or a decoder): it is left running.
-  bool stop(std::chrono::milliseconds patience);
+  // The program's end: asks the sound thread to silence every sound at once
+  // and end, dropping the commands not yet carried out. The audio device is
+  // left for the process's end to close, so that nothing waits for it to
+  // play out what it holds.
+  void stop();
+  // Waits for the sound thread to end after stop(), until `deadline` at
+  // most. False where it is still busy then (stuck in a device or a read):
+  // it is left running.
+  bool awaitEnd(std::chrono::steady_clock::time_point deadline);
   // True when the sound thread has nothing left to do: every command sent
   // carried out, every file decoded ahead.
   bool idle();
@@ -61,6 +67,7 @@ class MixerSound : public platform::SoundCommands {
   std::size_t decodedAhead_ = 0;
   bool busy_ = false;
   bool stopping_ = false;
+  bool endOfProgram_ = false;  // stop() was called: the device stays open
   bool finished_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "painter.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -27,11 +25,11 @@ SDL_Rect toSdl(const form::PixelRect& box) { return {box.x, box.y, box.w, box.h}
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, FontBook& fonts, std::string assetFolder)
-    : renderer_(renderer), fonts_(fonts), assetFolder_(std::move(assetFolder)) {}
+Painter::Painter(SDL_Renderer* renderer, FontBook& fonts, PictureLoader& pictures, std::string assetFolder)
+    : renderer_(renderer), fonts_(fonts), pictures_(pictures), assetFolder_(std::move(assetFolder)) {}
 
 Painter::~Painter() {
-  for (auto* cache : {&pictures_, &texts_}) {
+  for (auto* cache : {&textures_, &texts_}) {
     for (auto& [key, texture] : *cache) {
       if (texture) {
         SDL_DestroyTexture(texture);
@@ -193,19 +191,24 @@ void Painter::drawText(const std::string& caption, const form::Font& font, form:
   SDL_RenderCopy(renderer_, texture, nullptr, &target);
 }
 
+// A picture still loading is not drawn yet: the desktop redraws when it is in.
 SDL_Texture* Painter::picture(const std::string& name) {
   if (name.empty()) {
     return nullptr;
   }
-  auto found = pictures_.find(name);
-  if (found != pictures_.end()) {
+  auto found = textures_.find(name);
+  if (found != textures_.end()) {
     return found->second;
   }
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, (assetFolder_ + "/" + name + ".png").c_str());
+  const PictureLoader::Picture loaded = pictures_.find(assetFolder_ + "/" + name + ".png");
+  if (loaded.state == PictureLoader::State::Loading) {
+    return nullptr;
+  }
+  SDL_Texture* texture = loaded.surface ? SDL_CreateTextureFromSurface(renderer_, loaded.surface) : nullptr;
   if (texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
-  pictures_.emplace(name, texture);
+  textures_.emplace(name, texture);
   return texture;
 }
 
@@ -219,6 +222,7 @@ SDL_Texture* Painter::text(const std::string& caption, const form::Font& font, f
     return found->second;
   }
   SDL_Texture* texture = nullptr;
+  fonts_.checkCharacters(font, caption);
   if (TTF_Font* handle = fonts_.font(font)) {
     const SDL_Color sdlColor{form::redOf(color), form::greenOf(color), form::blueOf(color), SDL_ALPHA_OPAQUE};
     if (SDL_Surface* surface = TTF_RenderUTF8_Blended(handle, caption.c_str(), sdlColor)) {

@@ -8,13 +8,15 @@
 #include <string>
 
 #include "fonts.h"
+#include "picture_loader.h"
 #include "scene.h"
 
 namespace desktop {
 
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, FontBook& fonts, std::string assetFolder);
+  // Pictures are the PNG files named after them in `assetFolder`.
+  Painter(SDL_Renderer* renderer, FontBook& fonts, PictureLoader& pictures, std::string assetFolder);
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   ~Painter();
@@ -40,8 +42,9 @@ class Painter {
 
   SDL_Renderer* renderer_;
   FontBook& fonts_;
+  PictureLoader& pictures_;
   std::string assetFolder_;
-  std::map<std::string, SDL_Texture*> pictures_;  // null: missing or unreadable
+  std::map<std::string, SDL_Texture*> textures_;  // null: cannot be used
   std::map<std::string, SDL_Texture*> texts_;
 };
 

@@ -23,15 +23,18 @@ PointerImage pointerImageFor(int systemSize) {
   return {iconSize, std::min(wanted, iconSize)};
 }
 
-Pointer::Pointer(const std::string& iconFolder, int systemSize) {
+Pointer::Pointer(SDL_Surface* image, int size) {
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  const PointerImage image = pointerImageFor(systemSize);
-  SurfacePtr icon = loadIcon(iconFolder, image.iconSize);
-  if (icon && image.size != image.iconSize) {
-    icon = scaledIcon(*icon, image.size);
+  if (!image) {
+    return;
   }
-  if (icon) {
-    custom_ = SDL_CreateColorCursor(icon.get(), icon->w / 2, icon->h / 2);
+  SurfacePtr scaled;
+  if (image->w != size || image->h != size) {
+    scaled = scaledIcon(*image, size);
+    image = scaled.get();
+  }
+  if (image) {
+    custom_ = SDL_CreateColorCursor(image, image->w / 2, image->h / 2);
   }
 }
 

@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-#include <string>
-
 namespace desktop {
 
 // The pointer size where the desktop names none: Xcursor's and SDL's own.
@@ -28,7 +26,9 @@ PointerImage pointerImageFor(int systemSize);
 
 class Pointer {
  public:
-  Pointer(const std::string& iconFolder, int systemSize);
+  // `image`: the icon's image that pointerImageFor() names, as 32-bit ARGB
+  // pixels, or null for none (the arrow serves); `size`: the size it names.
+  Pointer(SDL_Surface* image, int size);
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
   ~Pointer();

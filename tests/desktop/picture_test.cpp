@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "icon.h"
 #include "painter.h"
+#include "picture_loader.h"
+#include "unusable_files.h"
 
 namespace {
 
@@ -84,6 +91,18 @@ TEST(IconTest, X11IconHoldsEachImageAsWidthHeightAndArgbRows) {
   EXPECT_TRUE(desktop::netWmIcon({}).empty());
 }
 
+// Polls until every picture asked for is in or given up.
+testing::AssertionResult settles(desktop::PictureLoader& pictures) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!pictures.settled()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return testing::AssertionFailure() << "pictures still loading after 30 s";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return testing::AssertionSuccess();
+}
+
 // A picture in a framed box drawn on a software renderer; the test reads the
 // pixels back from the surface drawn on.
 class FramedPictureTest : public ::testing::Test {
@@ -104,13 +123,17 @@ class FramedPictureTest : public ::testing::Test {
     fs::remove_all(folder_);
   }
 
-  // Draws the picture in a 67 x 67 box at 10, 10 with a sunken frame, on green.
+  // Draws the picture in a 67 x 67 box at 10, 10 with a sunken frame, on
+  // green, once the picture is in.
   void drawFramed(const std::string& name, const SDL_Surface* picture) {
+    const std::string file = folder_ + "/" + name + ".png";
     if (picture) {
-      ASSERT_EQ(IMG_SavePNG(const_cast<SDL_Surface*>(picture), (folder_ + "/" + name + ".png").c_str()), 0);
+      ASSERT_EQ(IMG_SavePNG(const_cast<SDL_Surface*>(picture), file.c_str()), 0);
     }
     desktop::FontBook fonts(folder_ + "/no-fonts.conf");
-    desktop::Painter painter(renderer_, fonts, folder_);
+    desktop::PictureLoader pictures({file}, {});
+    ASSERT_TRUE(settles(pictures));
+    desktop::Painter painter(renderer_, fonts, pictures, folder_);
     form::Item slot;
     slot.kind = form::Kind::Picture;
     slot.box = {10, 10, 67, 67};
@@ -148,6 +171,72 @@ TEST_F(FramedPictureTest, TheFrameShowsWhereThePictureIsTransparent) {
   drawFramed("empty", nullptr);
   EXPECT_EQ(count(0xFFFFFFFF, 76, 10, 1, 67), 67);
   EXPECT_EQ(count(0xFFA0A0A0, 10, 10, 1, 66), 66);  // the frame's shadow down the left edge
+}
+
+// The header of a PNG picture of 100000 x 100000 pixels, which would take
+// 40 GB: the signature, then the header chunk's length, type, width, height,
+// bit depth, colour type and methods.
+constexpr char kHugePngHeader[] =
+    "\x89PNG\r\n\x1a\n"
+    "\0\0\0\x0d"
+    "IHDR"
+    "\0\x01\x86\xa0"
+    "\0\x01\x86\xa0"
+    "\x08\x06\0\0\0";
+
+// Whatever lies where a picture should be, the loader goes on without a
+// decoder seeing it, and names the file once on stderr: the kinds of file
+// that are no picture at all, a picture of too many pixels for its small
+// file, and a file that is not a PNG.
+class UnusablePictureTest : public FramedPictureTest {};
+
+TEST_F(UnusablePictureTest, NothingWaitsAndTheFileIsNamedOnce) {
+  struct Case {
+    std::string name;
+    std::string problem;
+    std::function<void(const fs::path&)> make;
+  };
+  std::vector<Case> cases;
+  for (const test::UnusableKind& kind : test::unusableKinds) {
+    cases.push_back({kind.name, kind.problem, kind.make});
+  }
+  cases.push_back(
+      {"huge picture", "too large a picture (100000 x 100000 pixels; at most 4096 x 4096)", [](const fs::path& path) {
+         std::ofstream(path, std::ios::binary).write(kHugePngHeader, sizeof kHugePngHeader - 1);
+       }});
+  cases.push_back({"text", "cannot be decoded (not a PNG picture)",
+                   [](const fs::path& path) { std::ofstream(path) << "not a picture at all\n"; }});
+  for (const Case& c : cases) {
+    const fs::path file = fs::path(folder_) / (c.name + ".png");
+    SCOPED_TRACE(c.name);
+    c.make(file);
+    testing::internal::CaptureStderr();
+    {
+      desktop::PictureLoader pictures({file}, {});
+      EXPECT_TRUE(settles(pictures));
+      const desktop::PictureLoader::Picture picture = pictures.find(file);
+      EXPECT_EQ(picture.state, desktop::PictureLoader::State::Unusable);
+      EXPECT_EQ(picture.surface, nullptr);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test::occurrences(said, test::unusableLine(file, c.problem)), 1) << said;
+  }
+}
+
+// A picture asked for later is loaded too, and each arrival is told.
+TEST_F(UnusablePictureTest, APictureAskedForLaterArrivesAndIsTold) {
+  const SurfacePtr red = image(2, {kRed, kRed, kRed, kRed});
+  const std::string file = folder_ + "/red.png";
+  ASSERT_EQ(IMG_SavePNG(red.get(), file.c_str()), 0);
+  std::atomic<int> arrivals = 0;
+  desktop::PictureLoader pictures({}, [&arrivals] { ++arrivals; });
+  EXPECT_EQ(pictures.find(file).state, desktop::PictureLoader::State::Loading);
+  ASSERT_TRUE(settles(pictures));
+  const desktop::PictureLoader::Picture picture = pictures.find(file);
+  ASSERT_EQ(picture.state, desktop::PictureLoader::State::Ready);
+  ASSERT_NE(picture.surface, nullptr);
+  EXPECT_EQ(pixelsOf(*picture.surface), std::vector<Uint32>(4, kRed));
+  EXPECT_EQ(arrivals, 1);
 }
 
 }  // namespace

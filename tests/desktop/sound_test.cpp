@@ -5,23 +5,24 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "mixer_sound.h"
+#include "unusable_files.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ using Steady = std::chrono::steady_clock;
 // The mixer's default output: 44.1 kHz stereo 16-bit.
 constexpr double kSamplesPerSecond = 44100.0 * 2;
 constexpr int kLoud = 1000;
+// Seconds of a chime longer than the mixer decodes.
+constexpr double kChimeTooLong = 130;
 
 // One second of a loud piano A, as a standard MIDI file.
 // clang-format off
@@ -57,64 +60,66 @@ testing::AssertionResult settles(desktop::MixerSound& sound) {
   return testing::AssertionSuccess();
 }
 
-// A sound file whose load hangs until the test lets it go: a named pipe. A
-// helper opens its writing end as soon as a reader has opened it, and keeps
-// it open without writing, so the reader waits in its read; at release, or
-// 10 s after the reader came at the latest, it closes it and the reader
-// sees an empty file.
-class HangingFile {
+// An audio device that hangs until the test lets it go: SDL's disk driver
+// writing into a named pipe, whose open waits for a reader, so the sound
+// thread waits in opening the device. At release a reader comes, and copies
+// what the device writes to `output` for the test to listen to.
+class HangingDevice {
  public:
-  explicit HangingFile(fs::path path) : path_(std::move(path)) {
-    created_ = mkfifo(path_.c_str(), 0600) == 0;
-    holder_ = std::thread([this] { hold(); });
+  HangingDevice(fs::path pipe, fs::path output) : pipe_(std::move(pipe)), output_(std::move(output)) {
+    created_ = mkfifo(pipe_.c_str(), 0600) == 0;
+    setenv("SDL_DISKAUDIOFILE", pipe_.c_str(), 1);
   }
-  HangingFile(const HangingFile&) = delete;
-  HangingFile& operator=(const HangingFile&) = delete;
-  ~HangingFile() {
+  HangingDevice(const HangingDevice&) = delete;
+  HangingDevice& operator=(const HangingDevice&) = delete;
+  // Once the device has been closed, or was never opened.
+  ~HangingDevice() {
     release();
-    holder_.join();
+    ending_ = true;
+    reader_.join();
+    fs::remove(pipe_);
   }
 
   bool created() const { return created_; }
 
-  // True once a reader hangs in the file; false where none came within 30 s.
-  bool waitForReader() {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, 30s, [this] { return reader_; });
-  }
-
   void release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
+    if (!reader_.joinable()) {
+      reader_ = std::thread([this] { copy(); });
+    }
   }
 
  private:
-  void hold() {
-    std::unique_lock lock(mutex_);
-    const auto giveUp = Steady::now() + 30s;
-    int writer = -1;
-    // Without a reader, a non-blocking open of the writing end fails.
-    while (created_ && !released_ && Steady::now() < giveUp &&
-           (writer = open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-      changed_.wait_for(lock, 5ms);
-    }
-    if (writer < 0) {
+  // Opening without waiting lets a waiting device open at once. The copy
+  // ends when the device has come and gone, or at the end where it never came.
+  void copy() {
+    const int fd = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
       return;
     }
-    reader_ = true;
-    changed_.notify_all();
-    changed_.wait_for(lock, 10s, [this] { return released_; });
-    ::close(writer);
+    std::ofstream out(output_, std::ios::binary);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+      pollfd ready{fd, POLLIN, 0};
+      const int events = poll(&ready, 1, 50);
+      if (events > 0 && (ready.revents & POLLIN)) {
+        const ssize_t got = read(fd, buffer.data(), buffer.size());
+        if (got > 0) {
+          out.write(buffer.data(), got);
+          continue;
+        }
+      }
+      if ((events > 0 && (ready.revents & POLLHUP)) || (events == 0 && ending_)) {
+        break;
+      }
+    }
+    ::close(fd);
   }
 
-  fs::path path_;
+  fs::path pipe_;
+  fs::path output_;
   bool created_ = false;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reader_ = false;
-  bool released_ = false;
-  std::thread holder_;
+  std::atomic<bool> ending_ = false;
+  std::thread reader_;
 };
 
 class SoundTest : public ::testing::Test {
@@ -122,7 +127,7 @@ class SoundTest : public ::testing::Test {
   void SetUp() override {
     char pattern[] = "/tmp/tavrel-sound-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = fs::canonical(pattern);  // as the sound thread names its files
     output_ = folder_ / "output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
@@ -304,29 +309,28 @@ TEST_F(SoundTest, AFileDecodedAheadPlaysWithoutItsFile) {
   EXPECT_GT(loudSeconds(), 0.3);
 }
 
-TEST_F(SoundTest, SendReturnsAtOnceWhileALoadHangs) {
+TEST_F(SoundTest, SendReturnsAtOnceWhileTheDeviceHangs) {
   makeTone("tone.mp3", 0.5);
-  HangingFile hanging(folder_ / "hanging.mp3");
-  ASSERT_TRUE(hanging.created());
   {
-    desktop::MixerSound sound;
+    HangingDevice device(folder_ / "device", output_);
+    ASSERT_TRUE(device.created());
+    desktop::MixerSound sound({"tone.mp3"});
     sound.start();
-    for (const char* command : {"play \"hanging.mp3\"", "play \"tone.mp3\""}) {
+    for (const char* command : {"play \"tone.mp3\"", "close \"tone.mp3\"", "play \"tone.mp3\""}) {
       const auto before = Steady::now();
       sound.send(command);
       EXPECT_LT(Steady::now() - before, 250ms) << command;
     }
-    ASSERT_TRUE(hanging.waitForReader());
     EXPECT_FALSE(sound.idle());
-    hanging.release();
+    device.release();
     ASSERT_TRUE(settles(sound));
     SDL_Delay(1000);
   }
-  // Once the hanging load gave up, the tone queued behind it played.
+  // Once the device opened, the commands queued meanwhile played the tone.
   EXPECT_GT(loudSeconds(), 0.3);
 }
 
-// Commands queued together, behind a hanging load, act in the order sent.
+// Commands queued together, behind a hanging device, act in the order sent.
 TEST_F(SoundTest, CommandsActInTheOrderSent) {
   makeTone("tone.mp3", 3);
   struct Case {
@@ -336,21 +340,18 @@ TEST_F(SoundTest, CommandsActInTheOrderSent) {
   for (const Case& c : {Case{{"play \"tone.mp3\"", "close \"tone.mp3\""}, false},
                         Case{{"close \"tone.mp3\"", "play \"tone.mp3\""}, true}}) {
     SCOPED_TRACE(std::string(c.commands.front()) + ", then " + c.commands.back());
-    HangingFile hanging(folder_ / "hanging.mp3");
-    ASSERT_TRUE(hanging.created());
     {
+      HangingDevice device(folder_ / "device", output_);
+      ASSERT_TRUE(device.created());
       desktop::MixerSound sound;
       sound.start();
-      sound.send("play \"hanging.mp3\"");
-      ASSERT_TRUE(hanging.waitForReader());
       for (const char* command : c.commands) {
         sound.send(command);
       }
-      hanging.release();
+      device.release();
       ASSERT_TRUE(settles(sound));
       SDL_Delay(1000);
     }
-    fs::remove(folder_ / "hanging.mp3");
     if (c.heard) {
       EXPECT_GT(loudSeconds(), 0.7);
     } else {
@@ -359,18 +360,77 @@ TEST_F(SoundTest, CommandsActInTheOrderSent) {
   }
 }
 
-TEST_F(SoundTest, StopLeavesAHangingDecodeBehindAtOnce) {
-  HangingFile hanging(folder_ / "hanging.mp3");
-  ASSERT_TRUE(hanging.created());
-  desktop::MixerSound sound({"hanging.mp3"});
+TEST_F(SoundTest, StopLeavesAHangingDeviceBehindAtOnce) {
+  HangingDevice device(folder_ / "device", output_);
+  ASSERT_TRUE(device.created());
+  desktop::MixerSound sound;
   sound.start();
-  ASSERT_TRUE(hanging.waitForReader());
   const auto before = Steady::now();
-  EXPECT_FALSE(sound.stop(100ms));
+  sound.stop();
+  EXPECT_FALSE(sound.awaitEnd(Steady::now() + 100ms));
   EXPECT_LT(Steady::now() - before, 1s);
-  hanging.release();
-  // The decode gave up: now the thread ends, and stops in time.
-  EXPECT_TRUE(sound.stop(30s));
+  device.release();
+  // The device opened: now the thread ends, and in time.
+  EXPECT_TRUE(sound.awaitEnd(Steady::now() + 30s));
+}
+
+// Whatever lies where a sound file should be, no decoder sees it, nothing
+// waits, and the file is named once on stderr, however often it is played.
+TEST_F(SoundTest, RefusesWhatIsNoSoundFileAndSaysSoOnce) {
+  for (const char* extension : {".mid", ".mp3"}) {
+    for (const test::UnusableKind& kind : test::unusableKinds) {
+      const fs::path file = folder_ / (std::string(kind.name) + extension);
+      SCOPED_TRACE(file.filename().string());
+      kind.make(file);
+      const std::string play = "play \"" + file.filename().string() + "\"";
+      testing::internal::CaptureStderr();
+      {
+        desktop::MixerSound sound({file.filename()});
+        sound.start();
+        sound.send(play);
+        sound.send(play);
+        EXPECT_TRUE(settles(sound));
+      }
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(test::occurrences(said, test::unusableLine(file, kind.problem)), 1) << said;
+    }
+  }
+}
+
+// A file that could not be used is not read again at every cue, only once it
+// has changed: the second problem is said only after the file's time moved.
+TEST_F(SoundTest, AFileThatFailedIsTriedAgainOnlyOnceItChanges) {
+  makeTone("long.mp3", kChimeTooLong);
+  const std::string garbage(fs::file_size("long.mp3"), 'x');
+  std::ofstream("chime.mp3", std::ios::binary) << garbage;
+  const auto failedAt = fs::last_write_time("chime.mp3");
+  const std::string tooLong =
+      test::unusableLine(folder_ / "chime.mp3", "plays for 130 s; a chime may play for 120 s at most");
+  testing::internal::CaptureStderr();
+  std::string said;
+  {
+    desktop::MixerSound sound;
+    sound.start();
+    sound.send("play \"chime.mp3\"");
+    EXPECT_TRUE(settles(sound));
+    // The long chime in its place, its size and time as the garbage's were.
+    fs::copy_file("long.mp3", "chime.mp3", fs::copy_options::overwrite_existing);
+    fs::last_write_time("chime.mp3", failedAt);
+    sound.send("play \"chime.mp3\"");
+    EXPECT_TRUE(settles(sound));
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / "chime.mp3", "cannot be decoded")), 1) << said;
+    EXPECT_EQ(test::occurrences(said, tooLong), 0) << said;
+
+    testing::internal::CaptureStderr();
+    fs::last_write_time("chime.mp3", failedAt + 1s);
+    sound.send("play \"chime.mp3\"");
+    EXPECT_TRUE(settles(sound));
+  }
+  said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(test::occurrences(said, tooLong), 1) << said;
+  // Refused before it was decoded: it never played.
+  EXPECT_EQ(loudSeconds(), 0.0);
 }
 
 }  // namespace

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# The game in a real window while its sound hangs for good: "tavrelin.mp3" is
-# a named pipe that nobody writes, so the sound thread, decoding it ahead at
-# start-up, waits in it forever. The window must keep drawing and ticking
-# (the entry, Start, the pieces, a flight), and the program must end promptly
-# with status 0 when the window is closed or gets SIGTERM.
+# The game in a real window while its sound hangs for good: the audio device
+# is SDL's disk driver writing into a named pipe that nobody reads, so the
+# sound thread waits in opening it for ever. The window must keep drawing
+# and ticking (the entry, Start, the pieces, a flight), and the program must
+# end promptly with status 0 when the window is closed or gets SIGTERM,
+# saying that it ended without the sound.
 #   hanging_sound_test.sh close|term TAVREL CLOSE_WINDOW WORK_DIR
 set -euo pipefail
 
 way=$1
+tavrel=$2
 close_window=$3
 work=$4
+program_dir=$(dirname "$tavrel")
 rm -rf "$work"
 mkdir -p "$work"
 shot=$work/shot.png
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-copy_program "$2"
 
-rm "$program_dir/tavrelin.mp3"
-mkfifo "$program_dir/tavrelin.mp3"
+mkfifo "$work/device"
 
 # The sound waits for ever, so ending at all shows that the end does not wait
 # for it; how quickly it ends is the bench's to measure (bench/run.sh).
@@ -32,7 +33,7 @@ first_piece() {
 first_piece_shown() { first_piece && [ "$n" -ge 50 ]; }
 first_piece_gone() { first_piece && [ "$n" -ge 0 ] && [ "$n" -lt 10 ]; }
 
-start_game
+start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/device"
 expect_within "Start shown once the monster has arrived" 60 start_shown
 click_start
 expect_within "pieces shown after Start" 30 first_piece_shown
@@ -47,3 +48,4 @@ case $way in
 esac
 expect_exit "the $way"
 echo "ok: ended $ended_ms ms after the $way, status 0"
+said_once "tavrel: the sound did not end within "

@@ -63,10 +63,12 @@ fail() {
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # start_game [VAR=VALUE...]: runs the game from its program folder with the
-# dummy audio driver; the assignments given override or add variables.
+# dummy audio driver; the assignments given override or add variables. The
+# game takes SIGINT as a game started from a terminal does, although a
+# script's background job ignores it.
 start_game() {
   started_ms=$(now_ms)
-  (cd "$program_dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
+  (cd "$program_dir" && exec env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
   pid=$!
   trap stop_game EXIT
   find_window 60 || explain_missing_window 60
@@ -332,6 +334,21 @@ expect_exit() {
   trap - EXIT
   [ "$status" -eq 0 ] || fail "exit status $status after $1, expected 0; the game's stderr ends with:
 $(stderr_tail 30)"
+}
+
+# said_once PREFIX [SUFFIX]: the game's stderr has exactly one line that
+# begins with PREFIX (and ends with SUFFIX): it names each file it could not
+# use once, however often it met it.
+said_once() {
+  local n
+  n=$(awk -v p="$1" -v s="${2:-}" \
+    'index($0, p) == 1 && length($0) >= length(s) && substr($0, length($0) - length(s) + 1) == s' \
+    "$work/stderr.txt" | wc -l)
+  local ending=
+  [ -z "${2:-}" ] || ending=" and end \"$2\""
+  [ "$n" -eq 1 ] || fail "the game's stderr has $n lines that begin \"$1\"$ending, expected one:
+$(stderr_tail 30)"
+  echo "ok: said once: $1${2:+...$2}"
 }
 
 # Closes the window as a window manager does and expects the game to end with

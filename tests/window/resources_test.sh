@@ -3,7 +3,8 @@
 # or in a poor environment, played through with the mouse: the read-me
 # label, Start, the pieces, the homepage button after the end, and Retry.
 # It must keep running in its one window, with no dialog, show the end of
-# the game, and exit with status 0 when the window manager closes it.
+# the game, exit with status 0 when the window manager closes it, and name
+# on stderr, once each, the files it could not use.
 #   resources_test.sh VARIANT TAVREL CLOSE_WINDOW WORK_DIR
 # Variants:
 #   missing:  no sound files, no read-me, no opener on PATH, the sun picture
@@ -12,6 +13,11 @@
 #             people picture and all icons missing
 #   nodevice: no audio device opens, fontconfig knows no Japanese font, and
 #             the font alias file is missing
+#   unusable: what no decoder may see: named pipes nobody writes as the
+#             monster's and the sun's pictures, the victory tune and the
+#             font alias file; a folder as the game tune; a terabyte of
+#             nothing as the landing chime; a link to nowhere as the loss
+#             chime; a device as one of the icon's images
 set -euo pipefail
 
 variant=$1
@@ -59,6 +65,18 @@ case $variant in
     for s in "${sounds[@]}"; do spoil "$program_dir/$s"; done
     spoil "$program_dir/assets/antagonist.png"
     rm -r "$program_dir/assets/two_children.png" "$program_dir/assets/icons"
+    recording_opener
+    ;;
+  unusable)
+    for f in assets/antagonist.png assets/sun.png tavrelgame2.mid tavrel-fonts.conf; do
+      rm "$program_dir/$f"
+      mkfifo "$program_dir/$f"
+    done
+    rm "$program_dir/tavrelgame1.mid" "$program_dir/tavrelin.mp3" "$program_dir/lose1.mp3"
+    mkdir "$program_dir/tavrelgame1.mid"
+    truncate -s 1T "$program_dir/tavrelin.mp3"
+    ln -s "$work/nowhere" "$program_dir/lose1.mp3"
+    ln -sf /dev/zero "$program_dir/assets/icons/tavrel-48.png"
     recording_opener
     ;;
   nodevice)
@@ -142,3 +160,33 @@ expect_at_least "grey hole after Retry" $(($(box_area "${hole_box[@]}") * 6 / 10
 expect_none "no homepage button after Retry" 255 0 255 "${homepage_box[@]}"
 expect_alone
 close_and_expect_exit
+
+cannot_use() { said_once "tavrel: cannot use $program_dir/$1: $2"; }
+case $variant in
+  missing)
+    for s in "${sounds[@]}"; do cannot_use "$s" missing; done
+    cannot_use assets/sun.png missing
+    cannot_use assets/piece.png "cannot be decoded"
+    said_once "tavrel: cannot open $readme: missing"
+    said_once "tavrel: cannot open http" ": the desktop's opener xdg-open could not be started"
+    ;;
+  garbage)
+    cannot_use assets/antagonist.png "cannot be decoded"
+    cannot_use assets/two_children.png missing
+    for size in $TAVREL_ICON_SIZES; do cannot_use "assets/icons/tavrel-$size.png" missing; done
+    ;;
+  nodevice)
+    said_once "tavrel: no sound: "
+    cannot_use tavrel-fonts.conf missing
+    said_once 'tavrel: the font found for "ＭＳ Ｐゴシック", ' ", lacks characters of the texts: they may not show"
+    ;;
+  unusable)
+    for f in assets/antagonist.png assets/sun.png tavrelgame2.mid tavrel-fonts.conf; do
+      cannot_use "$f" "not a regular file but a named pipe"
+    done
+    cannot_use tavrelgame1.mid "not a regular file but a folder"
+    cannot_use tavrelin.mp3 "too big (1099511627776 bytes; at most "
+    cannot_use lose1.mp3 "missing (a symbolic link that leads nowhere)"
+    cannot_use assets/icons/tavrel-48.png "not a regular file but a device"
+    ;;
+esac

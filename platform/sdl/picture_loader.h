@@ -1,0 +1,54 @@
+// The game's pictures, read and decoded on a thread of their own, so that no
+// file, however slow, large or strange, holds up the window: a picture is
+// drawn once it is in, and one that cannot be used is not drawn at all.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "icon.h"
+
+namespace desktop {
+
+// The most a picture file may hold, and the most pixels a side of it may
+// have: far above any picture of the game.
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 16 * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 4096;
+
+// Reads a PNG picture whole, after the checks of resource_file.h, as 32-bit
+// ARGB pixels. Null, with `problem` set, where it cannot be used.
+SurfacePtr readPicture(const std::string& path, std::string& problem);
+
+class PictureLoader {
+ public:
+  // Starts loading the files `ahead` in this order. `arrived` runs on the
+  // loading thread each time a picture is in or given up; it must be safe
+  // there (the desktop posts an event).
+  PictureLoader(std::vector<std::string> ahead, std::function<void()> arrived);
+  PictureLoader(const PictureLoader&) = delete;
+  PictureLoader& operator=(const PictureLoader&) = delete;
+  // Does not wait for a read in progress: the thread is left to end alone.
+  ~PictureLoader();
+
+  enum class State { Loading, Ready, Unusable };
+  struct Picture {
+    State state = State::Loading;
+    SDL_Surface* surface = nullptr;  // when ready: lives as long as the loader, never changed
+  };
+  // The picture of the file at `path`; one not asked for before is queued.
+  Picture find(const std::string& path);
+  // True when every picture asked for is in or given up.
+  bool settled();
+
+ private:
+  struct Shelf;
+  static void serve(const std::shared_ptr<Shelf>& shelf);
+
+  std::shared_ptr<Shelf> shelf_;
+};
+
+}  // namespace desktop
