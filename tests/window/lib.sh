@@ -65,7 +65,6 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # start_game [VAR=VALUE...]: runs the game from its program folder with the
 # dummy audio driver; the assignments given override or add variables.
 start_game() {
-  started_ms=$(now_ms)
   (cd "$program_dir" && exec env SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
   pid=$!
   trap stop_game EXIT
