@@ -15,11 +15,14 @@
 #   - virtual time: whole games on the form model against the real time taken.
 # Every run of the game has its own X server (Xvfb, 1280x1024x24).
 #   bench/run.sh [RUNS]   (default 5)
-# With a sound file of one hour in place of "tavrelin.mp3" (made with sox in a
-# scratch folder, about 30 s): the time from a close and from SIGTERM to the
-# program's end while the sound thread decodes it, how long that takes, the
-# memory it costs, and Start's click and the cues' cost once it is decoded:
-#   bench/run.sh --hour-chime
+# From program folders damaged as a careless user might leave them (a folder,
+# a pipe, a terabyte of nothing, an hour-long chime or 200 MB of garbage
+# where a sound or a picture should be): whether the window draws, the peak
+# memory, the close and the game's lines on stderr:
+#   bench/run.sh --damaged-folder
+# The time from a close and from SIGTERM to the program's end, 20 games
+# each, with twice as many busy loops as cores beside them:
+#   bench/run.sh --busy-endings
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -166,37 +169,71 @@ one_click() {
   echo "term_ms $ended_ms" >>"$log.screen"
 }
 
-# With the hour-long chime in the program folder $2 (decoded at start-up,
-# for some 3 s): "$1 ...": close or term while it is decoded (once the
-# resident memory has passed 200 MB), with the resident memory then; full:
-# once the decode is over (the CPU back at rest), Start, the peak memory,
-# then close.
-hour_chime() {
-  local way=$1 begun_ms
-  begun_ms=$(now_ms)
-  launch_watched "$2" "$3"
-  if [ "$way" = full ]; then
-    wait_line "$log" '^arrived' 15
-    until awk -v c="$(cpu_percent "$pid" 0.5)" 'BEGIN {exit !(c < 20)}'; do
-      [ $(($(now_ms) - begun_ms)) -lt 300000 ] || { echo "still decoding after 300 s" >&2; exit 1; }
-    done
-    echo "decoded_ms $(($(now_ms) - begun_ms))" >>"$log.screen"
-    click_start_watched
-    sleep 0.5
-    echo "hwm_kb $(awk '/VmHWM/ {print $2}' "/proc/$pid/status")" >>"$log.screen"
-    echo "rss_kb $(awk '/VmRSS/ {print $2}' "/proc/$pid/status")" >>"$log.screen"
-    way=close
+# damage CASE FOLDER: leaves in the program folder what a careless user
+# might, where a sound or a picture should be.
+damage() {
+  local folder=$2
+  case $1 in
+    folder-tune) rm "$folder/tavrelgame1.mid" && mkdir "$folder/tavrelgame1.mid" ;;
+    terabyte-chime) truncate -s 1T "$folder/tavrelin.mp3" ;;
+    pipe-monster) rm "$folder/assets/antagonist.png" && mkfifo "$folder/assets/antagonist.png" ;;
+    pipe-sun) rm "$folder/assets/sun.png" && mkfifo "$folder/assets/sun.png" ;;
+    hour-chime) sox -n -r 8000 -c 1 -C 8 "$folder/tavrelin.mp3" synth 3600 sine 440 ;;
+    garbage-tune) head -c 200M /dev/urandom >"$folder/tavrelgame1.mid" ;;
+    garbage-chime) head -c 200M /dev/urandom >"$folder/tavrelin.mp3" ;;
+  esac
+}
+
+# The game from the damaged program folder $1 for ten seconds, then closed:
+# "drawn yes|no hwm_kb KB close_ms MS status N" into $2, and the game's
+# stderr into $2.stderr.
+damaged_game() {
+  work=$(dirname "$2")
+  cd "$1"
+  SDL_AUDIODRIVER=dummy ./tavrel 2>"$2.stderr" &
+  pid=$!
+  local drawn=no hwm=0 status=0
+  if find_window 30; then
+    sleep 10
+    hwm=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    shot=$2.png
+    take_shot && [ "$(count 0 255 0 "${window_box[@]}")" -gt 100000 ] && drawn=yes
+    local sent
+    "$build/bench/close_window" "$wid"
+    sent=${EPOCHREALTIME/./}
+    wait "$pid" || status=$?
+    echo "drawn $drawn hwm_kb $hwm close_ms $(((${EPOCHREALTIME/./} - sent) / 1000)) status $status" >"$2"
   else
-    local rss=0
-    until [ "$rss" -gt 200000 ]; do
-      [ $(($(now_ms) - begun_ms)) -lt 60000 ] || { echo "no decode seen within 60 s" >&2; exit 1; }
-      sleep 0.01
-      rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-    done
-    echo "rss_at_${way}_kb $rss" >>"$log.screen"
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" || status=$?
+    echo "drawn no hwm_kb 0 close_ms - status $status" >"$2"
   fi
-  ended_after "$way"
-  echo "${way}_ms $ended_ms" >>"$log.screen"
+}
+
+# $1 games, each closed ($2 close) or sent SIGTERM ($2 term) once Start has
+# been clicked and the game tune plays: "MS STATUS" lines into $3, the time
+# from the close message or the signal to the game reaped, measured with the
+# shell's own clock.
+ending_games() {
+  local i sent status
+  cd "$program_dir"
+  for i in $(seq "$1"); do
+    SDL_AUDIODRIVER=dummy ./tavrel 2>/dev/null &
+    pid=$!
+    find_window 60 || { echo "no tavrel window within 60 s" >&2; exit 1; }
+    sleep 3
+    click_at "${start_box[@]}"
+    sleep 1
+    if [ "$2" = close ]; then
+      "$build/bench/close_window" "$wid"
+    else
+      kill -TERM "$pid"
+    fi
+    sent=${EPOCHREALTIME/./}
+    status=0
+    wait "$pid" || status=$?
+    echo "$(((${EPOCHREALTIME/./} - sent) / 1000)) $status" >>"$3"
+  done
 }
 
 case "${1:-}" in
@@ -204,7 +241,8 @@ case "${1:-}" in
   --one-minute) one_minute "$2"; exit ;;
   --one-win) one_win "$2"; exit ;;
   --one-click) one_click "$2"; exit ;;
-  --hour) hour_chime "$2" "$3" "$4"; exit ;;
+  --damaged) damaged_game "$2" "$3"; exit ;;
+  --ending) ending_games "$2" "$3" "$4"; exit ;;
 esac
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF -DTAVREL_BENCH=ON >/dev/null
@@ -225,26 +263,39 @@ cue_costs() {
   echo "$(median <<<"$costs"); $(worst <<<"$costs") us"
 }
 
-if [ "${1:-}" = --hour-chime ]; then
-  hour=$work/hour
-  cp -r "$program_dir" "$hour"
-  echo "making an hour of sound with sox..." >&2
-  sox -n -r 44100 -c 2 "$hour/tavrelin.mp3" synth 3600 sine 880
-  for way in close term full; do
-    "${on_display[@]}" bash "$0" --hour "$way" "$hour" "$work/hour_$way.txt"
+if [ "${1:-}" = --damaged-folder ]; then
+  echo "tavrel from a damaged program folder: Release build, $(nproc) cores; each game 10 s, then closed"
+  row "case" "drawn, peak memory" "close, status"
+  for case in folder-tune terabyte-chime pipe-monster pipe-sun hour-chime garbage-tune garbage-chime; do
+    cp -r "$program_dir" "$work/$case"
+    damage "$case" "$work/$case"
+    "${on_display[@]}" bash "$0" --damaged "$work/$case" "$work/$case.txt"
+    row "$case" "$(field "$work/$case.txt" drawn), $(field "$work/$case.txt" hwm_kb) kB" \
+      "$(field "$work/$case.txt" close_ms) ms, $(field "$work/$case.txt" status)"
+    sed 's/^/      /' "$work/$case.txt.stderr"
+    rm -rf "${work:?}/$case"
   done
-  echo "tavrel with a one-hour tavrelin.mp3 ($(du -m "$hour/tavrelin.mp3" | cut -f1) MB): Release build, $(nproc) cores"
+  exit
+fi
+
+if [ "${1:-}" = --busy-endings ]; then
+  # Twice as many busy loops as cores keep the machine busy meanwhile.
+  loops=()
+  for _ in $(seq $(($(nproc) * 2))); do
+    bash -c 'while :; do :; done' &
+    loops+=($!)
+  done
+  for way in close term; do
+    "${on_display[@]}" bash "$0" --ending 20 "$way" "$work/$way.txt"
+  done
+  kill "${loops[@]}"
+  echo "tavrel's end with $(($(nproc) * 2)) busy loops beside it: Release build, $(nproc) cores; 20 games each"
   row "figure" "measured" "aim"
-  row "decoded, from launch (the CPU back at rest)" "$(field "$work/hour_full.txt.screen" decoded_ms) ms" ""
-  row "close to the program's end, while decoding" "$(field "$work/hour_close.txt.screen" close_ms) ms" "< 500 ms"
-  row "  resident memory (VmRSS) at the close" "$(field "$work/hour_close.txt.screen" rss_at_close_kb) kB" ""
-  row "SIGTERM to the program's end, while decoding" "$(field "$work/hour_term.txt.screen" term_ms) ms" "< 500 ms"
-  row "  resident memory (VmRSS) at SIGTERM" "$(field "$work/hour_term.txt.screen" rss_at_term_kb) kB" ""
-  row "peak resident memory (VmHWM) once decoded" "$(field "$work/hour_full.txt.screen" hwm_kb) kB" ""
-  row "resident memory (VmRSS) once decoded" "$(field "$work/hour_full.txt.screen" rss_kb) kB" ""
-  row "Start's click to the pieces on screen" "$(field "$work/hour_full.txt.screen" start_to_screen) ms" "< 16.7 ms"
-  row "cue cost on the game's thread, median; worst" "$(cue_costs "$work"/hour_*.txt)" "< 1 ms"
-  row "close to the program's end, once decoded" "$(field "$work/hour_full.txt.screen" close_ms) ms" "< 500 ms"
+  for way in close term; do
+    times=$(cut -d' ' -f1 "$work/$way.txt")
+    row "$way to the program's end, median; worst" "$(median <<<"$times"); $(worst <<<"$times") ms" "< 500 ms"
+    row "  exit statuses" "$(cut -d' ' -f2 "$work/$way.txt" | sort | uniq -c | xargs)" "20 0"
+  done
   exit
 fi
 

@@ -223,9 +223,13 @@ TEST_P(TuneSoundTest, PlaysThroughTheSoundfont) {
   Mix_Music* music = Mix_LoadMUS(program_file(GetParam()).c_str());
   ASSERT_NE(music, nullptr) << Mix_GetError();
   ASSERT_EQ(Mix_PlayMusic(music, 0), 0) << Mix_GetError();
+  // The driver has written silence since the device opened, for as long as
+  // the tune and its soundfont took to load: only what comes after counts.
+  const std::uintmax_t played = written() / 4 * 4;  // whole stereo frames
+  const std::uintmax_t wanted = played + 2 * kBytesPerSecond;
   // The driver writes in real time; a busy machine may lag behind it.
   const Uint64 deadline = SDL_GetTicks64() + 60000;
-  while (written() < 2 * kBytesPerSecond && SDL_GetTicks64() < deadline) {
+  while (written() < wanted && SDL_GetTicks64() < deadline) {
     SDL_Delay(50);
   }
   Mix_HaltMusic();
@@ -233,8 +237,9 @@ TEST_P(TuneSoundTest, PlaysThroughTheSoundfont) {
   Mix_CloseAudio();  // flushes the disk driver's file
 
   const Bytes raw = read_file(output_);
-  ASSERT_GE(raw.size(), 2 * kBytesPerSecond) << "under two seconds of audio written within 60 s";
-  const Level l = level(reinterpret_cast<const Sint16*>(raw.data()), raw.size() / 2);
+  RecordProperty("seconds_before_play", std::to_string(double(played) / kBytesPerSecond));
+  ASSERT_GE(raw.size(), wanted) << "under two seconds of audio written within 60 s of the play";
+  const Level l = level(reinterpret_cast<const Sint16*>(raw.data() + played), (raw.size() - played) / 2);
   RecordProperty("peak", std::to_string(l.peak));
   RecordProperty("rms", std::to_string(l.rms));
   EXPECT_GT(l.peak, 0.1);

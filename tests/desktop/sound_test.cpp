@@ -32,6 +32,7 @@ using Steady = std::chrono::steady_clock;
 
 // The mixer's default output: 44.1 kHz stereo 16-bit.
 constexpr double kSamplesPerSecond = 44100.0 * 2;
+constexpr double kBytesPerSecond = kSamplesPerSecond * 2;
 constexpr int kLoud = 1000;
 // Seconds of a chime longer than the mixer decodes.
 constexpr double kChimeTooLong = 130;
@@ -152,13 +153,35 @@ class SoundTest : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(kTune.data()), static_cast<std::streamsize>(kTune.size()));
   }
 
-  // Seconds of loud output in what the disk driver wrote; call once the
-  // sound thread has ended and closed the device.
-  double loudSeconds() const {
+  // Bytes that the disk driver has written so far.
+  std::uintmax_t written() const {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(output_, error);
+    return error ? 0 : size;
+  }
+
+  // Lets the sound play on until the disk driver has written that many more
+  // seconds of audio. It writes in real time and falls behind on a busy
+  // machine, so a sleep of that length could leave a sound cut short.
+  testing::AssertionResult playsOn(double seconds) const {
+    const std::uintmax_t wanted = written() + static_cast<std::uintmax_t>(seconds * kBytesPerSecond);
+    const auto deadline = Steady::now() + 60s;
+    while (written() < wanted) {
+      if (Steady::now() > deadline) {
+        return testing::AssertionFailure() << "under " << seconds << " s of audio written within 60 s";
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // Seconds of loud output in what the disk driver wrote, from the byte
+  // given on; call once the sound thread has ended and closed the device.
+  double loudSeconds(std::uintmax_t from = 0) const {
     std::ifstream in(output_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t loud = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    for (std::size_t i = from / 2 * 2; i + 1 < bytes.size(); i += 2) {
       const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
                                                     (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
       if (std::abs(sample) > kLoud) {
@@ -180,7 +203,7 @@ TEST_F(SoundTest, PlaysAnMp3) {
     sound.start();
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(1000);
+    ASSERT_TRUE(playsOn(1));
   }
   EXPECT_GT(loudSeconds(), 0.3);
 }
@@ -192,29 +215,32 @@ TEST_F(SoundTest, PlayingAgainAfterTheEndStartsFromTheBeginning) {
     sound.start();
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(600);
+    ASSERT_TRUE(playsOn(0.6));
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(600);
+    ASSERT_TRUE(playsOn(0.6));
   }
   EXPECT_GT(loudSeconds(), 0.45);
 }
 
 TEST_F(SoundTest, CloseStopsTheSound) {
   makeTone("tone.mp3", 3);
+  std::uintmax_t closed = 0;
   {
     desktop::MixerSound sound;
     sound.start();
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(300);
+    ASSERT_TRUE(playsOn(0.3));
     sound.send("close \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(1000);
+    // The close has acted: past the buffers that the mixer had filled before
+    // it, the driver writes only silence.
+    closed = written() + static_cast<std::uintmax_t>(0.2 * kBytesPerSecond);
+    ASSERT_TRUE(playsOn(1));
   }
-  const double loud = loudSeconds();
-  EXPECT_GT(loud, 0.1);
-  EXPECT_LT(loud, 0.8);
+  EXPECT_GT(loudSeconds(), 0.1);
+  EXPECT_EQ(loudSeconds(closed), 0.0);
 }
 
 // The game tune at the next Start, after the last game's end closed it.
@@ -225,11 +251,11 @@ TEST_F(SoundTest, ATuneClosedAndPlayedAgainStartsFromTheBeginning) {
     sound.start();
     sound.send("play \"tune.mid\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(400);
+    ASSERT_TRUE(playsOn(0.4));
     sound.send("close \"tune.mid\"");
     sound.send("play \"tune.mid\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(1500);
+    ASSERT_TRUE(playsOn(1.5));
   }
   // The note sounds loud for 0.4 s once struck: it was struck twice.
   EXPECT_GT(loudSeconds(), 0.6);
@@ -243,13 +269,13 @@ TEST_F(SoundTest, ClosingAChimeLeavesTheTunePlaying) {
     sound.start();
     sound.send("play \"tune.mid\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(100);
+    ASSERT_TRUE(playsOn(0.1));
     sound.send("play \"chime.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(100);
+    ASSERT_TRUE(playsOn(0.1));
     sound.send("close \"chime.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(1000);
+    ASSERT_TRUE(playsOn(1));
   }
   // The chime was cut after a tenth of a second: the rest is the tune.
   EXPECT_GT(loudSeconds(), 0.4);
@@ -267,7 +293,7 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
       sound.send(command);
     }
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(600);
+    ASSERT_TRUE(playsOn(0.6));
   }
   EXPECT_EQ(loudSeconds(), 0.0);
 
@@ -278,7 +304,7 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
     sound.send("play \"missing.mp3\"");
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(800);
+    ASSERT_TRUE(playsOn(0.8));
   }
   EXPECT_GT(loudSeconds(), 0.3);
 }
@@ -304,7 +330,7 @@ TEST_F(SoundTest, AFileDecodedAheadPlaysWithoutItsFile) {
     fs::remove("tone.mp3");
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(1000);
+    ASSERT_TRUE(playsOn(1));
   }
   EXPECT_GT(loudSeconds(), 0.3);
 }
@@ -324,7 +350,7 @@ TEST_F(SoundTest, SendReturnsAtOnceWhileTheDeviceHangs) {
     EXPECT_FALSE(sound.idle());
     device.release();
     ASSERT_TRUE(settles(sound));
-    SDL_Delay(1000);
+    ASSERT_TRUE(playsOn(1));
   }
   // Once the device opened, the commands queued meanwhile played the tone.
   EXPECT_GT(loudSeconds(), 0.3);
@@ -350,7 +376,7 @@ TEST_F(SoundTest, CommandsActInTheOrderSent) {
       }
       device.release();
       ASSERT_TRUE(settles(sound));
-      SDL_Delay(1000);
+      ASSERT_TRUE(playsOn(1));
     }
     if (c.heard) {
       EXPECT_GT(loudSeconds(), 0.7);

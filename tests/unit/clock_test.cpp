@@ -118,7 +118,7 @@ TEST_F(Game, MinuteEndsTheGameWithTheLossDisplay) {
     EXPECT_FALSE(s.click(piece));
   }
   EXPECT_TRUE(f.Label2.visible);
-  EXPECT_EQ(f.Label2.foreColor, game::colors::red);
+  EXPECT_EQ(f.Label2.foreColor, test::kRed);
   EXPECT_EQ(f.Label2.caption(), "いい調子だぜ！");
   EXPECT_TRUE(f.Label1[0].visible);
   EXPECT_FALSE(f.tav2T.enabled());
@@ -144,7 +144,7 @@ TEST_F(Game, EveryFurtherMinuteRepeatsTheLoss) {
     EXPECT_EQ(s.takeCues(), (Cues{kCloseTune, kPlayLose})) << minute;
     EXPECT_EQ(f.Label2.caption(), taunt) << minute;
     EXPECT_TRUE(f.Label2.visible) << minute;
-    EXPECT_EQ(f.Label2.foreColor, game::colors::red) << minute;
+    EXPECT_EQ(f.Label2.foreColor, test::kRed) << minute;
     EXPECT_FALSE(f.cou.visible) << minute;
     EXPECT_FALSE(f.gamecou.enabled()) << minute;
     EXPECT_TRUE(f.re.visible) << minute;

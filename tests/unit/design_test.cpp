@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "harness.h"
@@ -12,14 +14,30 @@ namespace {
 
 using test::Scenario;
 
-struct BoxCase {
+// The design's fonts, by the names that the system knows them by.
+const char* const kGothic = "ＭＳ Ｐゴシック";
+const char* const kPop = "HG創英角ﾎﾟｯﾌﾟ体";
+const char* const kPopS = "HGS創英角ﾎﾟｯﾌﾟ体";
+
+form::Font font(const char* name, double points, bool bold, bool underline = false) {
+  return {name, points, bold, underline};
+}
+
+// A label sized to its caption: Load gives Label3 a boast, and its size.
+constexpr form::Twips kFitsCaption = -1;
+
+// One control as every load builds it. The four numbers are its left, top,
+// width and height; a line's are its ends, x1, y1, x2, y2. Labels and
+// buttons have a font.
+struct DesignCase {
   const char* name;
   const form::Control& control;
   form::Twips left, top, width, height;
   bool visible, enabled;
+  std::optional<form::Font> font = std::nullopt;
 };
 
-std::vector<BoxCase> designBoxes(const game::TavrelForm& f) {
+std::vector<DesignCase> designTable(const game::TavrelForm& f) {
   return {
       {"ho", f.ho, 2423, 0, 5865, 2265, true, true},
       {"def", f.def, 9390, 6450, 2115, 1665, true, true},
@@ -39,35 +57,79 @@ std::vector<BoxCase> designBoxes(const game::TavrelForm& f) {
       {"hito(1)", f.hito[1], 4185, 5790, 2355, 1875, false, true},
       {"hito(2)", f.hito[2], 4545, 5340, 1635, 2655, false, true},
       {"hito(3)", f.hito[3], 4515, 6090, 1695, 1485, false, true},
-      {"Label1(0)", f.Label1[0], 4463, 150, 1785, 360, true, true},
-      {"Label2", f.Label2, 3735, 3360, 3240, 525, true, true},
-      {"cou", f.cou, 9630, 1470, 795, 585, true, true},
-      {"oyomi", f.oyomi, 300, 1050, 1905, 285, true, true},
-      {"Label4", f.Label4, 4485, 4620, 1815, 360, false, true},
-      {"st", f.st, 4118, 5970, 2475, 720, false, true},
-      {"Command1", f.Command1, 9330, 240, 1245, 375, false, true},
-      {"re", f.re, 9330, 720, 1245, 375, false, true},
+      {"Label1(0)", f.Label1[0], 4463, 150, 1785, 360, true, true, font(kGothic, 18, true)},
+      {"Label2", f.Label2, 3735, 3360, 3240, 525, true, true, font(kPop, 26.25, false)},
+      {"Label3", f.Label3, 7410, 4890, kFitsCaption, kFitsCaption, true, true, font(kPop, 21.75, false)},
+      {"cou", f.cou, 9630, 1470, 795, 585, true, true, font(kPop, 26.25, false)},
+      {"oyomi", f.oyomi, 300, 1050, 1905, 285, true, true, font(kGothic, 14.25, true, true)},
+      {"Label4", f.Label4, 4485, 4620, 1815, 360, false, true, font(kPopS, 18, false)},
+      {"st", f.st, 4118, 5970, 2475, 720, false, true, font(kGothic, 36, true)},
+      {"Command1", f.Command1, 9330, 240, 1245, 375, false, true, font(kGothic, 9.75, true)},
+      {"re", f.re, 9330, 720, 1245, 375, false, true, font(kGothic, 11.25, true)},
       {"Text1", f.Text1, 660, 5340, 855, 525, false, true},
       {"Text2", f.Text2, 1260, 360, 525, 345, false, true},
       {"Text3", f.Text3, 2010, 240, 465, 435, false, true},
       {"Text4", f.Text4, 7020, 3000, 585, 495, false, true},
+      {"sigai(0)", f.sigai[0], 6480, 1410, 6480, 1830, false, true},
+      {"sigai(1)", f.sigai[1], 6480, 1950, 6480, 2370, false, true},
+      {"sigai(2)", f.sigai[2], 6480, 2460, 6480, 2880, false, true},
+      {"sigai(3)", f.sigai[3], 6270, 2520, 6420, 2850, false, true},
+      {"sigai(4)", f.sigai[4], 6090, 2130, 6240, 2460, false, true},
+      {"sigai(5)", f.sigai[5], 5910, 1710, 6060, 2040, false, true},
+      {"sigai(6)", f.sigai[6], 5340, 1410, 5340, 1830, false, true},
+      {"sigai(7)", f.sigai[7], 5340, 1950, 5340, 2370, false, true},
+      {"sigai(8)", f.sigai[8], 5340, 2460, 5340, 2880, false, true},
+      {"sigai(9)", f.sigai[9], 5130, 2550, 5280, 2880, false, true},
+      {"sigai(10)", f.sigai[10], 4920, 2130, 5070, 2460, false, true},
+      {"sigai(11)", f.sigai[11], 4740, 1740, 4890, 2070, false, true},
+      {"sigai(12)", f.sigai[12], 4140, 1410, 4140, 1830, false, true},
+      {"sigai(13)", f.sigai[13], 4140, 1950, 4140, 2370, false, true},
+      {"sigai(14)", f.sigai[14], 4140, 2460, 4140, 2880, false, true},
+      {"sigai(15)", f.sigai[15], 3930, 2550, 4080, 2880, false, true},
+      {"sigai(16)", f.sigai[16], 3750, 2130, 3900, 2460, false, true},
+      {"sigai(17)", f.sigai[17], 3540, 1740, 3690, 2070, false, true},
   };
 }
 
-// Everything that a load must bring back; Label3's size follows its boast.
-void expectDesignState(const game::TavrelForm& f) {
-  for (const auto& box : designBoxes(f)) {
-    const form::Control& c = box.control;
-    EXPECT_EQ(c.left, box.left) << box.name;
-    EXPECT_EQ(c.top, box.top) << box.name;
-    EXPECT_EQ(c.width, box.width) << box.name;
-    EXPECT_EQ(c.height, box.height) << box.name;
-    EXPECT_EQ(c.visible, box.visible) << box.name;
-    EXPECT_EQ(c.enabled, box.enabled) << box.name;
+// A control's four numbers as the table gives them.
+std::array<form::Twips, 4> placeOf(const form::Control& c) {
+  if (c.kind() == form::Kind::Line) {
+    const auto& line = static_cast<const form::Line&>(c);
+    return {line.x1, line.y1, line.x2, line.y2};
   }
-  EXPECT_EQ(f.Label3.left, 7410);
-  EXPECT_EQ(f.Label3.top, 4890);
-  EXPECT_TRUE(f.Label3.visible);
+  return {c.left, c.top, c.width, c.height};
+}
+
+const form::Font* fontOf(const form::Control& c) {
+  if (c.kind() == form::Kind::Label) return &static_cast<const form::Label&>(c).font;
+  if (c.kind() == form::Kind::Button) return &static_cast<const form::Button&>(c).font;
+  return nullptr;
+}
+
+void expectDesignFont(const DesignCase& row) {
+  const form::Font* actual = fontOf(row.control);
+  ASSERT_EQ(actual != nullptr, row.font.has_value()) << row.name;
+  if (!actual) return;
+  EXPECT_EQ(actual->name, row.font->name) << row.name;
+  EXPECT_EQ(actual->points, row.font->points) << row.name;
+  EXPECT_EQ(actual->bold, row.font->bold) << row.name;
+  EXPECT_EQ(actual->underline, row.font->underline) << row.name;
+}
+
+// Everything that a load must bring back.
+void expectDesignState(const game::TavrelForm& f) {
+  for (const auto& row : designTable(f)) {
+    const std::array<form::Twips, 4> expected{row.left, row.top, row.width, row.height};
+    const std::array<form::Twips, 4> place = placeOf(row.control);
+    for (std::size_t i = 0; i < place.size(); ++i) {
+      if (expected[i] != kFitsCaption) {
+        EXPECT_EQ(place[i], expected[i]) << row.name << ", number " << i + 1;
+      }
+    }
+    EXPECT_EQ(row.control.visible, row.visible) << row.name;
+    EXPECT_EQ(row.control.enabled, row.enabled) << row.name;
+    expectDesignFont(row);
+  }
 
   EXPECT_EQ(f.caption, "tavrel");
   EXPECT_EQ(f.backColor, 65280u);
@@ -86,7 +148,6 @@ void expectDesignState(const game::TavrelForm& f) {
   EXPECT_EQ(f.cou.foreColor, 33023u);
   EXPECT_EQ(f.oyomi.foreColor, 16711935u);
   EXPECT_EQ(f.Label4.foreColor, 16776960u);
-  EXPECT_EQ(game::colors::red, 255u) << "the taunts and parting lines are pure red";
   EXPECT_TRUE(f.oyomi.font.underline);
   EXPECT_TRUE(f.cou.sunkenFrame);
   EXPECT_FALSE(f.cou.autoSize);
@@ -113,8 +174,6 @@ void expectDesignState(const game::TavrelForm& f) {
     EXPECT_EQ(segment.color, 8388736u);
     EXPECT_EQ(segment.widthPixels, 3);
   }
-  EXPECT_EQ(f.sigai[3].x1, 6270);
-  EXPECT_EQ(f.sigai[17].y2, 2070);
 
   for (const form::Timer* timer : f.timers()) {
     EXPECT_EQ(timer->enabled(), timer->name() == "fugT") << timer->name();
@@ -311,11 +370,6 @@ TEST(Services, RandomChoiceStaysBelowN) {
     source.value = draw;
     EXPECT_EQ(platform::chooseOneOf(source, n), expected) << draw << " of " << n;
   }
-  // The wander step: 700 plus a choice of one of 500.
-  source.value = 0.0f;
-  EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 700);
-  source.value = largest;
-  EXPECT_EQ(platform::chooseOneOf(source, 500) + 700, 1199);
 }
 
 // Every text the game writes and reads: the counts, the piece indices and

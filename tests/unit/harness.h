@@ -70,6 +70,10 @@ inline const std::string kCloseVictory = cue("close", game::sounds::victoryTune)
 inline const std::string kPlayLanded = cue("play", game::sounds::landed);
 inline const std::string kPlayLose = cue("play", game::sounds::lost);
 
+// Pure red: the taunts and the parting lines. The tests' own value, so that a
+// wrong colour in the game cannot pass by being compared with itself.
+constexpr form::Color kRed = 255;
+
 constexpr std::uintptr_t kWindowHandle = 0x7A7;
 const std::string kHomepage = "https://tavrel.test/";
 

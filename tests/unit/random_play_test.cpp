@@ -2,15 +2,22 @@
 // invariants checked after every event. Runs under the sanitizers; the seed is
 // printed so that a failure can be replayed with TAVREL_SEED.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "harness.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's own count (its header does not come with GCC); it
+// replaces malloc, whose statistics then stay empty.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -111,7 +118,7 @@ class Player {
     const std::string index = f.Text1.text();
     ASSERT_TRUE(index.empty() || (index.size() == 1 && index[0] >= '0' && index[0] <= '6')) << index;
     if (f.sigaiT.enabled()) scenes = true;
-    if (f.Label2.foreColor == game::colors::red) losses = true;
+    if (f.Label2.foreColor == test::kRed) losses = true;
     if (f.fuT.enabled()) {
       ASSERT_GE(f.def.left, 725);
       ASSERT_LE(f.def.left, 7871);
@@ -164,29 +171,45 @@ TEST(RandomPlay, ThousandsOfGamesKeepEveryInvariant) {
 
 namespace {
 
-std::size_t entriesIn(const char* folder) {
-  std::size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
-  return n;
+// Bytes that the program holds on the heap.
+std::size_t heapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
 }
 
-// Each Retry destroys a whole load; a thousand of them must leave nothing
-// behind (LeakSanitizer checks the memory at exit) and open no files or threads.
+// The heap that one load's controls take, for scale: the window keeps each
+// load on the heap.
+std::size_t heapOfOneLoad() {
+  const form::Clock clock;
+  const std::size_t before = heapInUse();
+  const auto form = std::make_unique<game::TavrelForm>(clock);
+  return heapInUse() - before;
+}
+
+// Each Retry destroys a whole load. A thousand of them must leave nothing
+// behind: what is lost LeakSanitizer finds at exit; what stays reachable (old
+// loads kept by the window, say) would grow the heap with every Retry.
 TEST(RandomPlay, AThousandRetriesAtRandomPhasesLeaveNothingBehind) {
   test::Scenario s(chooseSeed());
   std::mt19937 dice(7);
-  const std::size_t files = entriesIn("/proc/self/fd");
-  const std::size_t threads = entriesIn("/proc/self/task");
+  std::size_t settled = 0;
   for (int cycle = 0; cycle < 1000; ++cycle) {
+    if (cycle == 100) settled = heapInUse();  // past what grows only once
     s.arriveAndStart();
     s.click(s.f().tav[dice() % 7]);
     s.advance(60000 + dice() % 20000);  // lost, or won and into the ending
     ASSERT_TRUE(s.click(s.f().re)) << "cycle " << cycle;
     s.takeCues();
   }
-  EXPECT_EQ(entriesIn("/proc/self/fd"), files);
-  EXPECT_EQ(entriesIn("/proc/self/task"), threads);
-  EXPECT_EQ(s.window.loadCount(), 1001u);
+  const std::size_t now = heapInUse();
+  const std::size_t grown = now > settled ? now - settled : 0;
+  const std::size_t oneLoad = heapOfOneLoad();
+  RecordProperty("heap_grown_bytes", std::to_string(grown));
+  EXPECT_LT(grown, oneLoad) << "the last 900 Retries grew the heap by " << grown << " bytes; one load takes "
+                            << oneLoad;
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(Score, ThirdLandingWins) {
     if (cue == kCloseTune) {
       ++endGames;
       flyingAtEnd = f.sele.enabled();
-      exitAnnouncedAtEnd = f.Label2.caption() == kExit && f.Label3.foreColor == game::colors::red;
+      exitAnnouncedAtEnd = f.Label2.caption() == kExit && f.Label3.foreColor == test::kRed;
       departingAtEnd = !f.fuT.enabled() && f.futT.enabled();
     }
   };
@@ -108,7 +108,7 @@ TEST_F(Score, ThirdLandingWins) {
   EXPECT_EQ(f.Label2.foreColor, game::colors::yellow);
   EXPECT_TRUE(f.Label3.visible);
   EXPECT_EQ(f.Label3.caption(), "あばよ");
-  EXPECT_EQ(f.Label3.foreColor, game::colors::red);
+  EXPECT_EQ(f.Label3.foreColor, test::kRed);
   // EndGame's win branch.
   EXPECT_FALSE(f.Label1[0].visible);
   EXPECT_TRUE(f.tav2T.enabled());
@@ -190,7 +190,7 @@ TEST(EndRule, SevenSpentWithFewerThanThreeLandedIsALoss) {
     EXPECT_EQ(cues.back(), kPlayLose) << c.name;
     EXPECT_TRUE(flyingAtEnd) << c.name;
     EXPECT_TRUE(f.Label2.visible) << c.name;
-    EXPECT_EQ(f.Label2.foreColor, game::colors::red) << c.name;
+    EXPECT_EQ(f.Label2.foreColor, test::kRed) << c.name;
     EXPECT_EQ(f.Label2.caption(), "この動きについてこれるかな") << c.name;
     EXPECT_TRUE(f.re.visible) << c.name;
     EXPECT_TRUE(f.Command1.visible) << c.name;
@@ -244,7 +244,7 @@ TEST_F(Score, ThirdLandingAfterTheMinuteWinsInRed) {
   s.advance(1000);
   EXPECT_EQ(s.takeCues(), (Cues{kCloseTune, kPlayLose}));
   EXPECT_EQ(f.Label2.caption(), "いつでもおいで！");
-  EXPECT_EQ(f.Label2.foreColor, game::colors::red);
+  EXPECT_EQ(f.Label2.foreColor, test::kRed);
   EXPECT_TRUE(f.fuT.enabled());
   EXPECT_TRUE(f.sele.enabled());
 
@@ -255,9 +255,9 @@ TEST_F(Score, ThirdLandingAfterTheMinuteWinsInRed) {
   EXPECT_EQ(endGames, 2);
   EXPECT_TRUE(f.Label2.visible);
   EXPECT_EQ(f.Label2.caption(), kExit);
-  EXPECT_EQ(f.Label2.foreColor, game::colors::red);
+  EXPECT_EQ(f.Label2.foreColor, test::kRed);
   EXPECT_EQ(f.Label3.caption(), "次は見てろよ");
-  EXPECT_EQ(f.Label3.foreColor, game::colors::red);
+  EXPECT_EQ(f.Label3.foreColor, test::kRed);
   EXPECT_TRUE(f.Label3.visible);
   EXPECT_FALSE(f.fuT.enabled());
   EXPECT_TRUE(f.futT.enabled());
@@ -295,7 +295,7 @@ Moment momentOf(const game::TavrelForm& f, const std::string& cue) {
           std::any_of(f.tav.begin(), f.tav.end(), [](const auto& piece) { return piece.visible; }),
           f.cou.visible,
           f.Label2.visible,
-          f.Label2.foreColor == game::colors::red,
+          f.Label2.foreColor == test::kRed,
           f.Label2.caption(),
           f.Label1[0].visible,
           f.tav2T.enabled(),

@@ -67,7 +67,6 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # game takes SIGINT as a game started from a terminal does, although a
 # script's background job ignores it.
 start_game() {
-  started_ms=$(now_ms)
   (cd "$program_dir" && exec env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
   pid=$!
   trap stop_game EXIT

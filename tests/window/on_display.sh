@@ -20,7 +20,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+# -noreset: by default Xvfb resets itself whenever its last client leaves,
+# and drops a client that connects meanwhile. A test polls with short-lived
+# clients (xdotool, import), so one of them leaving just as the game connects
+# would end the game with "cannot open a display". A desktop always keeps
+# clients (the window manager, the panel); this server never resets.
+# connection_churn (window_display_keeps_clients) checks it.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
 
 # The number arrives with a newline once the server is ready; a busy machine

@@ -3,7 +3,8 @@
 # checks what it shows by counting pixels of the expected colours in the
 # controls' boxes (twips / 15 = pixels).
 #   window_test.sh look|start TAVREL CLOSE_WINDOW WORK_DIR
-#   look:  size, centring, the scene at load, closing by the window manager
+#   look:  the scene at load on the first frame, size, centring, closing by
+#          the window manager
 #   start: the entry ends, Start appears, Tab and Space on it bring the pieces
 set -euo pipefail
 
@@ -35,17 +36,49 @@ check_geometry() {
   echo "ok: 714x694 at $x,$y, centred"
 }
 
-green_corner() { at_least "$(area 1500 795)" 0 255 0 0 9600 1500 795; }
+# take_first_shot: starts the game while first_shot (built beside
+# close_window) waits for its window, and makes its first frame the
+# screenshot to judge; sets shot_ms to how long after the map it was taken.
+take_first_shot() {
+  local log=$work/first_shot.txt watcher deadline=$((SECONDS + 60))
+  rm -f "$work/first.ppm"
+  : >"$log"
+  "$(dirname "$close_window")/first_shot" "$work/first.ppm" >"$log" &
+  watcher=$!
+  until grep -q '^watching' "$log"; do
+    kill -0 "$watcher" 2>/dev/null || fail "first_shot ended before it watched for the window"
+    [ $SECONDS -lt $deadline ] || fail "first_shot not watching within 60 s"
+    sleep 0.05
+  done
+  start_game
+  wait "$watcher" || fail "first_shot took no first frame of the game"
+  convert "$work/first.ppm" "$shot"
+  shot_ms=$(awk '/^shot/ {print $2}' "$log")
+}
 
+# The entry's two labels show from the first frame until Start shows, 2.08 s
+# into the game's loop; the window maps just before the loop starts. A
+# machine too busy to take the first frame within that time is no fault of
+# the game: the game starts again, three tries in all.
+start_during_entry() {
+  local try
+  for try in 1 2 3; do
+    take_first_shot
+    start_shown || return 0
+    keep_shot "entry ended, try $try"
+    echo "note: try $try: the entry had ended when the first frame was taken, $shot_ms ms after the window" \
+      "mapped; starting the game again"
+    stop_game
+    wait "$pid" 2>/dev/null || true
+  done
+  fail "the entry had ended before the first frame in all three tries: its labels cannot be checked ($judged)"
+}
+
+# Judges the first frame, which start_during_entry took.
 check_load_scene() {
-  # The first frame: green everywhere but where the controls are.
-  expect_within "green background" 60 green_corner
-  # The entry's two labels show from the first frame until Start shows,
-  # 2.08 s into the game's loop; the window maps just before the loop starts.
-  if start_shown; then
-    fail "the entry had ended before the first screenshot, $(($(now_ms) - started_ms)) ms after the start:" \
-      "its labels cannot be checked ($judged)"
-  fi
+  echo "the first frame: taken $shot_ms ms after the window mapped"
+  # Green everywhere but where the controls are.
+  expect_at_least "green background" "$(area 1500 795)" 0 255 0 0 9600 1500 795
   expect_none "no Start button during the entry" 0 255 255 "${start_box[@]}"
   expect_at_least "yellow entry label" 200 255 255 0 "${entry_box[@]}"
   expect_at_least "blue boast" 100 0 0 255 "${boast_area[@]}"
@@ -63,7 +96,7 @@ focus_rectangle() { at_least 20 0 0 0 "${start_box[0]}" "${start_box[1]}" "${sta
 
 case $mode in
   look)
-    start_game
+    start_during_entry
     check_load_scene
     check_geometry
     close_and_expect_exit
