@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/deps.sh run
-cmake -S . -B build -DTAVREL_TESTS=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 cd build/program
 exec ./tavrel
