@@ -216,6 +216,7 @@ std::string Mixer::load(const std::string& file, Sound& sound) {
     if (!sound.tune) {
       problem = cannotDecode();
       SDL_RWclose(sound.stream);
+      sound.stream = nullptr;
     }
   } else if (problem.empty()) {
     problem = loadChime(read.bytes, sound.chunk);
