@@ -1,8 +1,8 @@
 // tavrel: starts the one window and runs it until it is closed. The one place
 // that wires the game to the desktop and to the Linux services.
 #include "desktop.h"
-#include "mixer_sound.h"
 #include "opener.h"
+#include "sound_thread.h"
 #include "system_services.h"
 #include "tavrel.h"
 
@@ -10,7 +10,7 @@ int main() {
   form::Clock clock;
   // The sound files that the game's cues name, decoded at start-up in the
   // order the game first plays them.
-  desktop::MixerSound sound(game::sounds::all);
+  desktop::SoundThread sound(game::sounds::all);
   platform::DesktopOpener shell;
   platform::ClockSeededRandom random;
   platform::LinuxSystem system;

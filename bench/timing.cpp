@@ -13,8 +13,8 @@
 #include <string>
 
 #include "desktop.h"
-#include "mixer_sound.h"
 #include "opener.h"
+#include "sound_thread.h"
 #include "system_services.h"
 #include "tavrel.h"
 
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   form::Clock clock;
-  desktop::MixerSound sound(game::sounds::all);
+  desktop::SoundThread sound(game::sounds::all);
   TimedSound timedSound(sound);
   platform::DesktopOpener shell;
   platform::ClockSeededRandom random;

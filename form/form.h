@@ -1,6 +1,6 @@
 // The form model: a window with controls, control arrays and timers, exactly as
 // the game's handlers need it. No drawing and no OS calls here: the desktop
-// (platform/sdl) shows a Form, and the tests drive one on a virtual clock.
+// (platform/desktop) shows a Form, and the tests drive one on a virtual clock.
 #pragma once
 
 #include <cstdint>

@@ -23,11 +23,11 @@ uint32_t be32(const Bytes& b, size_t at) {
 
 // Reads the size and depth from the image data itself: a PNG (the 256 px
 // image) or a DIB whose height counts the AND mask too.
-Image decode_header(const Bytes& file, size_t at) {
+Image decodeHeader(const Bytes& file, size_t at) {
   static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (std::equal(std::begin(png), std::end(png), file.begin() + at)) {
-    const int depth = file.at(at + 24), colour_type = file.at(at + 25);
-    const int channels = colour_type == 6 ? 4 : colour_type == 2 ? 3 : 1;
+    const int depth = file.at(at + 24), colourType = file.at(at + 25);
+    const int channels = colourType == 6 ? 4 : colourType == 2 ? 3 : 1;
     return {int(be32(file, at + 16)), int(be32(file, at + 20)), depth * channels};
   }
   EXPECT_EQ(le32(file, at), 40u) << "not a BITMAPINFOHEADER";
@@ -50,7 +50,7 @@ TEST(Icon, HoldsTheFifteenImages) {
     const int h = file.at(entry + 1) ? file.at(entry + 1) : 256;
     const uint32_t length = le32(file, entry + 8), offset = le32(file, entry + 12);
     ASSERT_LE(uint64_t(offset) + length, file.size()) << "image " << i << " runs past the end";
-    const Image decoded = decode_header(file, offset);
+    const Image decoded = decodeHeader(file, offset);
     EXPECT_EQ(std::get<0>(decoded), w) << "image " << i;
     EXPECT_EQ(std::get<1>(decoded), h) << "image " << i;
     images.push_back(decoded);

@@ -16,7 +16,7 @@ struct Picture {
   const char* name;
   int width;
   int height;
-  bool clear_corners = true;  // the small icons fill their square
+  bool clearCorners = true;  // the small icons fill their square
 };
 
 // clang-format off
@@ -53,7 +53,7 @@ TEST_P(PictureTest, SizedTransparentAndFilled) {
 
   // A 2x2 block in each corner stays clear, so the green shows round the figure.
   const int w = rgba->w, h = rgba->h;
-  for (int dy = 0; dy < 2 && p.clear_corners; ++dy)
+  for (int dy = 0; dy < 2 && p.clearCorners; ++dy)
     for (int dx = 0; dx < 2; ++dx) {
       EXPECT_EQ(alpha(dx, dy), 0);
       EXPECT_EQ(alpha(w - 1 - dx, dy), 0);

@@ -21,9 +21,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string program_file(const std::string& name) { return std::string(TAVREL_PROGRAM_DIR) + "/" + name; }
+std::string programFile(const std::string& name) { return std::string(TAVREL_PROGRAM_DIR) + "/" + name; }
 
-Bytes read_file(const std::string& path) {
+Bytes readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes{std::istreambuf_iterator<char>(in), {}};
 }
@@ -42,7 +42,7 @@ struct Song {
 
 // Walks every track of a format 0/1 file, keeping a tempo map so the length
 // comes out in seconds as a player would time it.
-Song parse_midi(const Bytes& f) {
+Song parseMidi(const Bytes& f) {
   Song song;
   EXPECT_EQ(be(f, 0, 4), 0x4d546864u) << "no MThd";
   EXPECT_EQ(be(f, 4, 4), 6u);
@@ -53,7 +53,7 @@ Song parse_midi(const Bytes& f) {
   if (division == 0 || division >= 0x8000) return song;
 
   std::map<uint64_t, uint32_t> tempo{{0, 500000}};  // tick -> microseconds per quarter
-  uint64_t last_tick = 0;
+  uint64_t lastTick = 0;
   size_t at = 14;
   for (unsigned t = 0; t < tracks; ++t) {
     EXPECT_EQ(be(f, at, 4), 0x4d54726bu) << "track " << t << " has no MTrk";
@@ -89,37 +89,37 @@ Song parse_midi(const Bytes& f) {
       }
     }
     EXPECT_TRUE(ended) << "track " << t << " lacks End of Track";
-    last_tick = std::max(last_tick, tick);
+    lastTick = std::max(lastTick, tick);
     at = end;
   }
 
   uint64_t from = 0;
   uint32_t rate = 500000;
   for (const auto& [tick, usec] : tempo) {
-    if (tick >= last_tick) break;
+    if (tick >= lastTick) break;
     song.seconds += double(tick - from) * rate / division / 1e6;
     from = tick;
     rate = usec;
   }
-  song.seconds += double(last_tick - from) * rate / division / 1e6;
+  song.seconds += double(lastTick - from) * rate / division / 1e6;
   return song;
 }
 
 struct Tune {
   const char* file;
-  double min_seconds, max_seconds;
+  double minSeconds, maxSeconds;
 };
 
 class TuneTest : public testing::TestWithParam<Tune> {};
 
 TEST_P(TuneTest, IsAStandardMidiFileOfTheRightLength) {
   const Tune& tune = GetParam();
-  const Bytes bytes = read_file(program_file(tune.file));
+  const Bytes bytes = readFile(programFile(tune.file));
   ASSERT_GE(bytes.size(), 22u) << tune.file;
-  const Song song = parse_midi(bytes);
+  const Song song = parseMidi(bytes);
   RecordProperty("seconds", std::to_string(song.seconds));
-  EXPECT_GE(song.seconds, tune.min_seconds);
-  EXPECT_LE(song.seconds, tune.max_seconds);
+  EXPECT_GE(song.seconds, tune.minSeconds);
+  EXPECT_LE(song.seconds, tune.maxSeconds);
   EXPECT_GE(song.channels.size(), 3u) << "a tune with accompaniment plays on several channels";
 }
 
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, TuneTest,
                          });
 
 TEST(GameTune, HasDrumsOnChannelTen) {
-  const Song song = parse_midi(read_file(program_file("tavrelgame1.mid")));
+  const Song song = parseMidi(readFile(programFile("tavrelgame1.mid")));
   EXPECT_TRUE(song.channels.count(9)) << "no percussion";
 }
 
@@ -189,14 +189,14 @@ Level level(const Sint16* samples, size_t count) {
 
 struct Effect {
   const char* file;
-  double min_seconds, max_seconds;
+  double minSeconds, maxSeconds;
 };
 
 class EffectTest : public Mixer, public testing::WithParamInterface<Effect> {};
 
 TEST_P(EffectTest, DecodesToAudibleSoundOfTheRightLength) {
   const Effect& e = GetParam();
-  Mix_Chunk* chunk = Mix_LoadWAV(program_file(e.file).c_str());
+  Mix_Chunk* chunk = Mix_LoadWAV(programFile(e.file).c_str());
   ASSERT_NE(chunk, nullptr) << Mix_GetError();
   const size_t samples = chunk->alen / sizeof(Sint16);
   const double seconds = double(samples) / 2 / kRate;
@@ -205,8 +205,8 @@ TEST_P(EffectTest, DecodesToAudibleSoundOfTheRightLength) {
   RecordProperty("seconds", std::to_string(seconds));
   RecordProperty("peak", std::to_string(l.peak));
   RecordProperty("rms", std::to_string(l.rms));
-  EXPECT_GE(seconds, e.min_seconds);
-  EXPECT_LE(seconds, e.max_seconds);
+  EXPECT_GE(seconds, e.minSeconds);
+  EXPECT_LE(seconds, e.maxSeconds);
   EXPECT_GT(l.peak, 0.3);
   EXPECT_GT(l.rms, 0.05);
 }
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Effects, EffectTest,
 class TuneSoundTest : public Mixer, public testing::WithParamInterface<const char*> {};
 
 TEST_P(TuneSoundTest, PlaysThroughTheSoundfont) {
-  Mix_Music* music = Mix_LoadMUS(program_file(GetParam()).c_str());
+  Mix_Music* music = Mix_LoadMUS(programFile(GetParam()).c_str());
   ASSERT_NE(music, nullptr) << Mix_GetError();
   ASSERT_EQ(Mix_PlayMusic(music, 0), 0) << Mix_GetError();
   // The driver has written silence since the device opened, for as long as
@@ -236,8 +236,8 @@ TEST_P(TuneSoundTest, PlaysThroughTheSoundfont) {
   Mix_FreeMusic(music);
   Mix_CloseAudio();  // flushes the disk driver's file
 
-  const Bytes raw = read_file(output_);
-  RecordProperty("seconds_before_play", std::to_string(double(played) / kBytesPerSecond));
+  const Bytes raw = readFile(output_);
+  RecordProperty("secondsBeforePlay", std::to_string(double(played) / kBytesPerSecond));
   ASSERT_GE(raw.size(), wanted) << "under two seconds of audio written within 60 s of the play";
   const Level l = level(reinterpret_cast<const Sint16*>(raw.data() + played), (raw.size() - played) / 2);
   RecordProperty("peak", std::to_string(l.peak));

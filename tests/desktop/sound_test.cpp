@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "mixer_sound.h"
+#include "sound_thread.h"
 #include "unusable_files.h"
 
 namespace {
@@ -50,7 +50,7 @@ const std::vector<unsigned char> kTune{
 // clang-format on
 
 // Polls until the sound thread has carried out everything sent to it.
-testing::AssertionResult settles(desktop::MixerSound& sound) {
+testing::AssertionResult settles(desktop::SoundThread& sound) {
   const auto deadline = Steady::now() + 30s;
   while (!sound.idle()) {
     if (Steady::now() > deadline) {
@@ -199,7 +199,7 @@ class SoundTest : public ::testing::Test {
 TEST_F(SoundTest, PlaysAnMp3) {
   makeTone("tone.mp3", 0.5);
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
@@ -211,7 +211,7 @@ TEST_F(SoundTest, PlaysAnMp3) {
 TEST_F(SoundTest, PlayingAgainAfterTheEndStartsFromTheBeginning) {
   makeTone("tone.mp3", 0.3);
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
@@ -227,7 +227,7 @@ TEST_F(SoundTest, CloseStopsTheSound) {
   makeTone("tone.mp3", 3);
   std::uintmax_t closed = 0;
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"tone.mp3\"");
     ASSERT_TRUE(settles(sound));
@@ -247,7 +247,7 @@ TEST_F(SoundTest, CloseStopsTheSound) {
 TEST_F(SoundTest, ATuneClosedAndPlayedAgainStartsFromTheBeginning) {
   makeTune("tune.mid");
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"tune.mid\"");
     ASSERT_TRUE(settles(sound));
@@ -265,7 +265,7 @@ TEST_F(SoundTest, ClosingAChimeLeavesTheTunePlaying) {
   makeTone("chime.mp3", 0.5);
   makeTune("tune.mid");
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"tune.mid\"");
     ASSERT_TRUE(settles(sound));
@@ -285,7 +285,7 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
   makeTone("tone.mp3", 0.5);
   std::ofstream("broken.mp3") << "not a sound";
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     for (const char* command :
          {"play \"missing.mp3\"", "play \"broken.mp3\"", "close \"never-opened.mp3\"", "close \"tone.mp3\"", "", "play",
@@ -299,7 +299,7 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
 
   // The sound still works after all that.
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"missing.mp3\"");
     sound.send("play \"tone.mp3\"");
@@ -312,7 +312,7 @@ TEST_F(SoundTest, IgnoresWhatItCannotPlay) {
 TEST_F(SoundTest, WithoutAnAudioDeviceStaysSilentAndLeavesAudioUnused) {
   makeTone("tone.mp3", 0.5);
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  desktop::MixerSound sound({"tone.mp3"});
+  desktop::SoundThread sound({"tone.mp3"});
   sound.start();
   sound.send("play \"tone.mp3\"");
   sound.send("close \"tone.mp3\"");
@@ -324,7 +324,7 @@ TEST_F(SoundTest, WithoutAnAudioDeviceStaysSilentAndLeavesAudioUnused) {
 TEST_F(SoundTest, AFileDecodedAheadPlaysWithoutItsFile) {
   makeTone("tone.mp3", 0.5);
   {
-    desktop::MixerSound sound({"tone.mp3"});
+    desktop::SoundThread sound({"tone.mp3"});
     sound.start();
     ASSERT_TRUE(settles(sound));
     fs::remove("tone.mp3");
@@ -340,7 +340,7 @@ TEST_F(SoundTest, SendReturnsAtOnceWhileTheDeviceHangs) {
   {
     HangingDevice device(folder_ / "device", output_);
     ASSERT_TRUE(device.created());
-    desktop::MixerSound sound({"tone.mp3"});
+    desktop::SoundThread sound({"tone.mp3"});
     sound.start();
     for (const char* command : {"play \"tone.mp3\"", "close \"tone.mp3\"", "play \"tone.mp3\""}) {
       const auto before = Steady::now();
@@ -369,7 +369,7 @@ TEST_F(SoundTest, CommandsActInTheOrderSent) {
     {
       HangingDevice device(folder_ / "device", output_);
       ASSERT_TRUE(device.created());
-      desktop::MixerSound sound;
+      desktop::SoundThread sound;
       sound.start();
       for (const char* command : c.commands) {
         sound.send(command);
@@ -389,7 +389,7 @@ TEST_F(SoundTest, CommandsActInTheOrderSent) {
 TEST_F(SoundTest, StopLeavesAHangingDeviceBehindAtOnce) {
   HangingDevice device(folder_ / "device", output_);
   ASSERT_TRUE(device.created());
-  desktop::MixerSound sound;
+  desktop::SoundThread sound;
   sound.start();
   const auto before = Steady::now();
   sound.stop();
@@ -411,7 +411,7 @@ TEST_F(SoundTest, RefusesWhatIsNoSoundFileAndSaysSoOnce) {
       const std::string play = "play \"" + file.filename().string() + "\"";
       testing::internal::CaptureStderr();
       {
-        desktop::MixerSound sound({file.filename()});
+        desktop::SoundThread sound({file.filename()});
         sound.start();
         sound.send(play);
         sound.send(play);
@@ -435,7 +435,7 @@ TEST_F(SoundTest, AFileThatFailedIsTriedAgainOnlyOnceItChanges) {
   testing::internal::CaptureStderr();
   std::string said;
   {
-    desktop::MixerSound sound;
+    desktop::SoundThread sound;
     sound.start();
     sound.send("play \"chime.mp3\"");
     EXPECT_TRUE(settles(sound));

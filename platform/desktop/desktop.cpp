@@ -359,7 +359,7 @@ std::vector<std::string> pictureFiles(const std::string& assets, const std::vect
 
 }  // namespace
 
-int run(form::Window& window, form::Clock& clock, const std::string& programFolder, MixerSound& sound,
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder, SoundThread& sound,
         const std::vector<std::string>& pictures, const std::function<void()>& afterEvents) {
   Libraries libraries;
   if (!libraries.ready) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "form.h"
-#include "mixer_sound.h"
+#include "sound_thread.h"
 
 namespace desktop {
 
@@ -19,7 +19,7 @@ namespace desktop {
 // process's exit status. `afterEvents`, where given, runs after each round of
 // due ticks and input events, while the window is loaded: it lets a
 // measuring program watch the real loop.
-int run(form::Window& window, form::Clock& clock, const std::string& programFolder, MixerSound& sound,
+int run(form::Window& window, form::Clock& clock, const std::string& programFolder, SoundThread& sound,
         const std::vector<std::string>& pictures, const std::function<void()>& afterEvents = {});
 
 }  // namespace desktop

@@ -1,6 +1,6 @@
 // The game's sound commands, carried out on a sound thread of their own: a
 // command is handed over and the game goes on at once, while the thread opens
-// the device, decodes files and plays them (mixer.h).
+// the device, decodes files and plays them (sound_player.h).
 #pragma once
 
 #include <chrono>
@@ -17,16 +17,16 @@
 
 namespace desktop {
 
-class MixerSound : public platform::SoundCommands {
+class SoundThread : public platform::SoundCommands {
  public:
   // `decodeAhead`: files that the sound thread decodes as soon as it has
   // opened the device, in this order, so that their first play need not.
-  explicit MixerSound(std::vector<std::string> decodeAhead = {});
-  MixerSound(const MixerSound&) = delete;
-  MixerSound& operator=(const MixerSound&) = delete;
+  explicit SoundThread(std::vector<std::string> decodeAhead = {});
+  SoundThread(const SoundThread&) = delete;
+  SoundThread& operator=(const SoundThread&) = delete;
   // Ends the sound thread and closes the audio device, waiting however long
   // it takes.
-  ~MixerSound() override;
+  ~SoundThread() override;
 
   // Queues the command for the sound thread and returns. Commands are
   // carried out in the order sent, also those sent before start().

@@ -23,15 +23,15 @@ inline constexpr double kMaxChimeSeconds = 120;
 // current folder. Anything that fails (no audio device, a file that cannot
 // be used, an unknown command) is skipped, silently for the game; a file that
 // cannot be used is named once on stderr.
-class Mixer {
+class SoundPlayer {
  public:
   // Opens the audio device; without one every command is skipped.
-  Mixer();
-  Mixer(const Mixer&) = delete;
-  Mixer& operator=(const Mixer&) = delete;
+  SoundPlayer();
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
   // Silences every sound at once and releases them, then closes the device
   // unless leaveDeviceOpen() was called.
-  ~Mixer();
+  ~SoundPlayer();
 
   void perform(const std::string& command);
   // Decodes a file into memory, so that its first play need not.

@@ -1,4 +1,4 @@
-#include "mixer.h"
+#include "sound_player.h"
 
 #include <SDL.h>
 
@@ -132,7 +132,7 @@ bool sounding(int channel, const Mix_Chunk* chunk) {
 }  // namespace
 
 // Without a device the game plays on silently, and says why once.
-Mixer::Mixer() {
+SoundPlayer::SoundPlayer() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     platform::reportOnce(std::string("no sound: ") + SDL_GetError());
     return;
@@ -148,7 +148,7 @@ Mixer::Mixer() {
   open_ = true;
 }
 
-Mixer::~Mixer() {
+SoundPlayer::~SoundPlayer() {
   if (!open_) {
     return;
   }
@@ -170,7 +170,7 @@ Mixer::~Mixer() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Mixer::perform(const std::string& command) {
+void SoundPlayer::perform(const std::string& command) {
   const std::optional<Command> parsed = parse(command);
   if (!parsed) {
     return;
@@ -182,9 +182,9 @@ void Mixer::perform(const std::string& command) {
   }
 }
 
-void Mixer::decode(const std::string& file) { decoded(file); }
+void SoundPlayer::decode(const std::string& file) { decoded(file); }
 
-Mixer::Sound* Mixer::decoded(const std::string& file) {
+SoundPlayer::Sound* SoundPlayer::decoded(const std::string& file) {
   if (!open_) {
     return nullptr;
   }
@@ -206,7 +206,7 @@ Mixer::Sound* Mixer::decoded(const std::string& file) {
 
 // Reads the file and decodes it into `sound`. Gives the problem, or an
 // empty text; a file that cannot be used is noted as it is now.
-std::string Mixer::load(const std::string& file, Sound& sound) {
+std::string SoundPlayer::load(const std::string& file, Sound& sound) {
   platform::ResourceFile read = platform::readResourceFile(file, kMaxSoundFileBytes);
   std::string problem = read.problem;
   if (problem.empty() && isMidi(file)) {
@@ -227,7 +227,7 @@ std::string Mixer::load(const std::string& file, Sound& sound) {
   return problem;
 }
 
-void Mixer::play(const std::string& file) {
+void SoundPlayer::play(const std::string& file) {
   Sound* sound = decoded(file);
   if (!sound) {
     return;
@@ -244,7 +244,7 @@ void Mixer::play(const std::string& file) {
   sound->channel = Mix_PlayChannel(channel, sound->chunk, 0);
 }
 
-void Mixer::close(const std::string& file) {
+void SoundPlayer::close(const std::string& file) {
   auto found = sounds_.find(file);
   if (found == sounds_.end()) {
     return;

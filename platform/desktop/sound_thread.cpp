@@ -1,17 +1,17 @@
-#include "mixer_sound.h"
+#include "sound_thread.h"
 
 #include <SDL.h>
 
 #include <utility>
 
-#include "mixer.h"
 #include "quit_signals.h"
+#include "sound_player.h"
 
 namespace desktop {
 
-MixerSound::MixerSound(std::vector<std::string> decodeAhead) : decodeAhead_(std::move(decodeAhead)) {}
+SoundThread::SoundThread(std::vector<std::string> decodeAhead) : decodeAhead_(std::move(decodeAhead)) {}
 
-MixerSound::~MixerSound() {
+SoundThread::~SoundThread() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -22,7 +22,7 @@ MixerSound::~MixerSound() {
   }
 }
 
-void MixerSound::send(const std::string& command) {
+void SoundThread::send(const std::string& command) {
   {
     std::lock_guard lock(mutex_);
     commands_.push_back(command);
@@ -30,7 +30,7 @@ void MixerSound::send(const std::string& command) {
   wake_.notify_one();
 }
 
-void MixerSound::start() {
+void SoundThread::start() {
   {
     std::lock_guard lock(mutex_);
     busy_ = true;  // opening the device
@@ -38,7 +38,7 @@ void MixerSound::start() {
   thread_ = threadWithoutQuitSignals([this] { serve(); });
 }
 
-void MixerSound::stop() {
+void SoundThread::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -47,7 +47,7 @@ void MixerSound::stop() {
   wake_.notify_one();
 }
 
-bool MixerSound::awaitEnd(std::chrono::steady_clock::time_point deadline) {
+bool SoundThread::awaitEnd(std::chrono::steady_clock::time_point deadline) {
   if (!thread_.joinable()) {
     return true;
   }
@@ -60,25 +60,25 @@ bool MixerSound::awaitEnd(std::chrono::steady_clock::time_point deadline) {
   return true;
 }
 
-bool MixerSound::idle() {
+bool SoundThread::idle() {
   std::lock_guard lock(mutex_);
   return !busy_ && commands_.empty() && decodedAhead_ == decodeAhead_.size();
 }
 
-// The sound thread: the mixer lives and dies here.
-void MixerSound::serve() {
+// The sound thread: the player, and with it the mixer, lives and dies here.
+void SoundThread::serve() {
   {
-    Mixer mixer;
+    SoundPlayer player;
     while (std::optional<Job> job = nextJob()) {
       if (job->kind == Job::Kind::Command) {
-        mixer.perform(job->text);
+        player.perform(job->text);
       } else {
-        mixer.decode(job->text);
+        player.decode(job->text);
       }
     }
     std::lock_guard lock(mutex_);
     if (endOfProgram_) {
-      mixer.leaveDeviceOpen();
+      player.leaveDeviceOpen();
     }
   }
   SDL_TLSCleanup();  // SDL frees a thread's error text itself only in threads it made
@@ -89,7 +89,7 @@ void MixerSound::serve() {
 
 // Waits for the next job: a command sent, which comes first, else a file to
 // decode ahead. None once stopping.
-std::optional<MixerSound::Job> MixerSound::nextJob() {
+std::optional<SoundThread::Job> SoundThread::nextJob() {
   std::unique_lock lock(mutex_);
   busy_ = false;
   wake_.wait(lock, [this] { return stopping_ || !commands_.empty() || decodedAhead_ < decodeAhead_.size(); });
