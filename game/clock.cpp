@@ -1,4 +1,5 @@
 // Start and the one-minute clock.
+#include "counts.h"
 #include "tavrel.h"
 
 namespace game {
@@ -16,8 +17,8 @@ void Tavrel::st_Click() {
 
 void Tavrel::gamecou_Timer() {
   TavrelForm& f = controls();
-  if (platform::numberFromText(f.cou.caption()) > 0) {
-    f.cou.setCaption(platform::textFromNumber(platform::numberFromText(f.cou.caption()) - 1));
+  if (numberIn(f.cou) > 0) {
+    takeOneFrom(f.cou);
   }
 }
 

@@ -2,6 +2,7 @@
 // call repeats every step on the window as it then stands.
 #include <array>
 
+#include "counts.h"
 #include "tavrel.h"
 
 namespace game {
@@ -21,15 +22,12 @@ void Tavrel::EndGame() {
     piece.visible = false;
   }
   sendSound("close", sounds::gameTune);
-  if (platform::numberFromText(f.Text2.text()) != 3) {
+  if (numberIn(f.Text2) != 3) {
     sendSound("play", sounds::lost);
     f.Label2.visible = true;
     f.Label2.foreColor = colors::red;
-    const std::int16_t taunt = chooseOneOf(5);
-    if (taunt >= 0 && taunt < static_cast<std::int16_t>(kTaunts.size())) {
-      f.Label2.setCaption(kTaunts[static_cast<std::size_t>(taunt)]);
-    }
-  } else if (platform::numberFromText(f.Text2.text()) == 3) {
+    f.Label2.setCaption(pickLine(kTaunts));
+  } else if (numberIn(f.Text2) == 3) {
     sendSound("play", sounds::victoryTune);
     f.Label1[0].visible = false;
     f.tav2T.setEnabled(true);

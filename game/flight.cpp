@@ -1,6 +1,7 @@
 // A piece's launch and its flight up to the hole.
 #include <cmath>
 
+#include "counts.h"
 #include "tavrel.h"
 #include "twips.h"
 
@@ -10,8 +11,7 @@ namespace {
 
 // The piece that Text1 names, its number rounded half to even.
 form::Picture& flyingPiece(TavrelForm& f) {
-  const double number = platform::numberFromText(f.Text1.text());
-  const auto index = static_cast<std::int16_t>(std::nearbyint(number));
+  const auto index = static_cast<std::int16_t>(std::nearbyint(numberIn(f.Text1)));
   return f.tav.at(static_cast<std::size_t>(index));
 }
 
@@ -54,7 +54,7 @@ void Tavrel::sele_Timer() {
 
   if (touchesAntagonist(flyingPiece(f), f.def)) {
     flyingPiece(f).visible = false;
-    f.Text4.setText(platform::textFromNumber(platform::numberFromText(f.Text4.text()) + 1));
+    addOneTo(f.Text4);
     f.sele.setEnabled(false);
     enableAllPieces(f);
     return;
@@ -63,7 +63,7 @@ void Tavrel::sele_Timer() {
   if (flyingPiece(f).top <= goalLine(f)) {
     flyingPiece(f).visible = false;
     sendSound("play", sounds::landed);
-    f.Text2.setText(platform::textFromNumber(platform::numberFromText(f.Text2.text()) + 1));
+    addOneTo(f.Text2);
     f.sele.setEnabled(false);
     enableAllPieces(f);
   }

@@ -2,6 +2,7 @@
 // seven spent pieces end the game.
 #include <array>
 
+#include "counts.h"
 #include "tavrel.h"
 
 namespace game {
@@ -21,7 +22,7 @@ void fillSlots(TavrelForm& f, std::size_t count) {
 
 void Tavrel::Text2_Change() {
   TavrelForm& f = controls();
-  const double landed = platform::numberFromText(f.Text2.text());
+  const double landed = numberIn(f.Text2);
   if (landed == 1) {
     fillSlots(f, 1);
   } else if (landed == 2) {
@@ -34,7 +35,7 @@ void Tavrel::Text2_Change() {
     f.Label3.visible = true;
     f.Label3.foreColor = colors::red;
     f.Label2.setCaption("フロン君退場");
-    f.Label3.setCaption(kPartingLines.at(static_cast<std::size_t>(chooseOneOf(5))));
+    f.Label3.setCaption(pickLine(kPartingLines));
     EndGame();
   }
   applyEndRule();
@@ -45,8 +46,8 @@ void Tavrel::Text4_Change() { applyEndRule(); }
 // All seven pieces spent: the counts are read afresh, caught first.
 void Tavrel::applyEndRule() {
   TavrelForm& f = controls();
-  const double caught = platform::numberFromText(f.Text4.text());
-  const double landed = platform::numberFromText(f.Text2.text());
+  const double caught = numberIn(f.Text4);
+  const double landed = numberIn(f.Text2);
   if (caught + landed == 7) {
     EndGame();
   }

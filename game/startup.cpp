@@ -43,10 +43,7 @@ void Tavrel::wireHandlers(TavrelForm& f) {
   f.hitoT.tick = [this] { hitoT_Timer(); };
 }
 
-void Tavrel::Form_Load() {
-  const std::int16_t boast = chooseOneOf(5);
-  controls().Label3.setCaption(kBoasts[static_cast<std::size_t>(boast)]);
-}
+void Tavrel::Form_Load() { controls().Label3.setCaption(pickLine(kBoasts)); }
 
 void Tavrel::Form_Unload(std::int16_t& cancel) {
   (void)cancel;  // every unload goes ahead

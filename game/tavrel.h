@@ -182,6 +182,12 @@ class Tavrel : public form::Window {
 
   void sendSound(const std::string& word, const std::string& file);
   std::int16_t chooseOneOf(int n);
+  // One of a table's lines, chosen at random. The choice is always inside the
+  // table; were it not, at() would throw rather than read past the end.
+  template <std::size_t N>
+  const char* pickLine(const std::array<const char*, N>& lines) {
+    return lines.at(static_cast<std::size_t>(chooseOneOf(static_cast<int>(N))));
+  }
 
   platform::Services services_;
   std::string homepage_;
