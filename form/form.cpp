@@ -32,16 +32,16 @@ bool canHoldAClick(const Control& control) {
   return control.visible && kind != Kind::Line && kind != Kind::Shape && kind != Kind::TextField;
 }
 
-TextMeasure& currentMeasure() {
-  static TextMeasure measure = estimateText;
-  return measure;
+// The labels of a load size themselves with their window's measure.
+void measureLabelsWith(const Form& form, const TextMeasure& measure) {
+  for (Control* control : form.drawOrder()) {
+    if (control->kind() == Kind::Label) {
+      static_cast<Label*>(control)->measureWith(&measure);
+    }
+  }
 }
 
 }  // namespace
-
-void setTextMeasure(TextMeasure measure) { currentMeasure() = measure ? std::move(measure) : estimateText; }
-
-Size measureText(const Font& font, const std::string& text) { return currentMeasure()(font, text); }
 
 int toPixels(Twips t) { return static_cast<int>(std::lround(static_cast<double>(t) / kTwipsPerPixel)); }
 
@@ -56,7 +56,7 @@ PixelRect Control::pixelRect() const {
 void Label::setCaption(std::string caption) {
   caption_ = std::move(caption);
   if (autoSize) {
-    const Size size = measureText(font, caption_);
+    const Size size = measure_ && *measure_ ? (*measure_)(font, caption_) : estimateText(font, caption_);
     width = size.width;
     height = size.height;
   }
@@ -131,6 +131,7 @@ void Form::moveFocus(bool backwards) {
 void Window::show() {
   if (!form_) {
     form_ = createForm();
+    measureLabelsWith(*form_, textMeasure_);
     ++loadCount_;
     Form_Load();
   }

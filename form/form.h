@@ -35,11 +35,10 @@ struct Size {
   Twips height = 0;
 };
 
-// Measures one line of text in twips. The desktop installs one that uses the
-// real fonts; until then a rough estimate from the point size serves (tests).
+// Measures one line of text in twips. The desktop gives its window one that
+// uses the real fonts; without one a rough estimate from the point size
+// serves (tests).
 using TextMeasure = std::function<Size(const Font&, const std::string&)>;
-void setTextMeasure(TextMeasure measure);
-Size measureText(const Font& font, const std::string& text);
 
 // Milliseconds since the event loop started: virtual in tests, real on the desktop.
 class Clock {
@@ -120,6 +119,10 @@ class Label : public Control {
   void setCaption(std::string caption);
   // Sets the design caption without resizing: design sizes are given with it.
   void setDesignCaption(std::string caption) { caption_ = std::move(caption); }
+  // The measure that sizes the label to its caption, read where it lies, so
+  // that a later change to it reaches the label; null or empty: the estimate.
+  // A window hands its own to each load's labels.
+  void measureWith(const TextMeasure* measure) { measure_ = measure; }
 
   Color foreColor = 0;
   Font font;
@@ -128,6 +131,7 @@ class Label : public Control {
 
  private:
   std::string caption_;
+  const TextMeasure* measure_ = nullptr;
 };
 
 class Button : public Control {
@@ -267,6 +271,9 @@ class Window {
   // The handle the desktop gives the window (0 while it has none).
   std::uintptr_t handle() const { return handle_; }
   void setHandle(std::uintptr_t handle) { handle_ = handle; }
+  // Sizes the labels of this load and of every later one to their captions;
+  // empty: the estimate.
+  void setTextMeasure(TextMeasure measure) { textMeasure_ = std::move(measure); }
 
   void releaseUnloaded() { unloaded_.clear(); }
 
@@ -278,6 +285,7 @@ class Window {
 
  private:
   const Clock& clock_;
+  TextMeasure textMeasure_;  // the labels of every load read it: it outlives them
   std::unique_ptr<Form> form_;
   std::vector<std::unique_ptr<Form>> unloaded_;
   std::uint64_t loadCount_ = 0;

@@ -107,15 +107,21 @@ struct Libraries {
   }
 };
 
-// Lets the form measure texts with the real fonts while this object lives.
-struct InstalledMeasure {
-  explicit InstalledMeasure(FontBook& fonts) {
-    form::setTextMeasure(
+// Lets the window's labels measure their captions with the real fonts while
+// this object lives, so that the window never keeps a measure of fonts that
+// are gone.
+class FontMeasure {
+ public:
+  FontMeasure(form::Window& window, FontBook& fonts) : window_(window) {
+    window.setTextMeasure(
         [&fonts](const form::Font& font, const std::string& text) { return fonts.measure(font, text); });
   }
-  InstalledMeasure(const InstalledMeasure&) = delete;
-  InstalledMeasure& operator=(const InstalledMeasure&) = delete;
-  ~InstalledMeasure() { form::setTextMeasure(nullptr); }
+  FontMeasure(const FontMeasure&) = delete;
+  FontMeasure& operator=(const FontMeasure&) = delete;
+  ~FontMeasure() { window_.setTextMeasure(nullptr); }
+
+ private:
+  form::Window& window_;
 };
 
 class Screen {
@@ -380,7 +386,7 @@ int run(form::Window& window, form::Clock& clock, const std::string& programFold
     SDL_PushEvent(&event);
   });
   FontBook fonts(programFolder + "/tavrel-fonts.conf");
-  InstalledMeasure measure(fonts);
+  FontMeasure measure(window, fonts);
   window.show();
   int status = 0;
   std::chrono::steady_clock::time_point closed;

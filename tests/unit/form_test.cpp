@@ -222,11 +222,14 @@ TEST_F(FormTest, CloseUnloadsAndEndsTheLoop) {
   EXPECT_FALSE(loop.nextDue().has_value());
 }
 
+// 100 twips a character, 240 high: far from the estimate.
+const form::TextMeasure kHundredEach = [](const form::Font&, const std::string& text) {
+  return form::Size{static_cast<form::Twips>(100 * text.size()), 240};
+};
+
 TEST(Label, SizedToCaptionKeepsLeftAndTopWhileAFixedOneKeepsItsBox) {
-  form::setTextMeasure([](const form::Font&, const std::string& text) {
-    return form::Size{static_cast<form::Twips>(100 * text.size()), 240};
-  });
   form::Label grows{"grows"};
+  grows.measureWith(&kHundredEach);
   grows.left = 3735;
   grows.top = 3360;
   grows.width = 3240;
@@ -238,12 +241,56 @@ TEST(Label, SizedToCaptionKeepsLeftAndTopWhileAFixedOneKeepsItsBox) {
   EXPECT_EQ(grows.height, 240);
 
   form::Label fixed{"fixed"};
+  fixed.measureWith(&kHundredEach);
   fixed.width = 795;
   fixed.height = 585;
   fixed.setCaption("59");
   EXPECT_EQ(fixed.width, 795);
   EXPECT_EQ(fixed.height, 585);
-  form::setTextMeasure(nullptr);
+}
+
+// One label sized to its caption, in 9-point type.
+struct CaptionForm : form::Form {
+  CaptionForm() {
+    label.autoSize = true;
+    addControl(label);
+  }
+  form::Label label{"label"};
+};
+
+struct CaptionWindow : form::Window {
+  explicit CaptionWindow(const form::Clock& clock) : form::Window(clock) {}
+  form::Label& label() { return static_cast<CaptionForm&>(*form()).label; }
+  std::unique_ptr<form::Form> createForm() override { return std::make_unique<CaptionForm>(); }
+};
+
+// The window's measure reaches the labels of the load that stands and of every
+// later one, and no other window's; none, and the estimate serves: an em for
+// "ab" in 9 points, 180 twips wide and 225 high.
+TEST(Label, MeasuresWithItsWindowsMeasureInEveryLoad) {
+  form::Clock clock;
+  CaptionWindow window(clock);
+  const auto widthFor = [&](const std::string& caption) {
+    window.label().setCaption(caption);
+    return window.label().width;
+  };
+  window.show();
+  EXPECT_EQ(widthFor("ab"), 180);
+  EXPECT_EQ(window.label().height, 225);
+  window.setTextMeasure(kHundredEach);
+  EXPECT_EQ(widthFor("abc"), 300) << "the load that stands";
+  window.unload();
+  window.show();
+  EXPECT_EQ(widthFor("abcd"), 400) << "a later load";
+  EXPECT_EQ(window.label().height, 240);
+
+  CaptionWindow other(clock);
+  other.show();
+  other.label().setCaption("abc");
+  EXPECT_EQ(other.label().width, 270) << "another window keeps the estimate";
+
+  window.setTextMeasure(nullptr);
+  EXPECT_EQ(widthFor("ab"), 180) << "back to the estimate";
 }
 
 TEST(PixelRect, RoundsOnlyAtTheEdges) {
