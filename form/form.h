@@ -28,6 +28,7 @@ struct Font {
   double points = 9;
   bool bold = false;
   bool underline = false;
+  bool operator==(const Font&) const = default;
 };
 
 struct Size {
@@ -58,6 +59,7 @@ struct PixelRect {
   int w = 0;
   int h = 0;
   bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  bool operator==(const PixelRect&) const = default;
 };
 int toPixels(Twips t);
 

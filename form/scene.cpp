@@ -4,12 +4,6 @@ namespace form {
 
 namespace {
 
-bool sameFont(const Font& a, const Font& b) {
-  return a.name == b.name && a.points == b.points && a.bold == b.bold && a.underline == b.underline;
-}
-
-bool sameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
 Item itemOf(const Control& control) {
   Item item;
   item.kind = control.kind();
@@ -55,13 +49,6 @@ Item itemOf(const Control& control) {
 }
 
 }  // namespace
-
-bool Item::operator==(const Item& other) const {
-  return kind == other.kind && sameRect(box, other.box) && color == other.color && hasColor == other.hasColor &&
-         text == other.text && picture == other.picture && sunkenFrame == other.sunkenFrame &&
-         sameFont(font, other.font) && from == other.from && to == other.to && lineWidth == other.lineWidth &&
-         focused == other.focused;
-}
 
 Scene sceneOf(const Form& form) {
   Scene scene;

@@ -16,6 +16,7 @@ struct Point {
 };
 
 // One shown control, in pixels. Fields that a kind does not use stay empty.
+// Every field takes part in the comparison: a change in any one redraws.
 struct Item {
   Kind kind = Kind::Shape;
   PixelRect box;
@@ -30,7 +31,7 @@ struct Item {
   int lineWidth = 0;
   bool focused = false;  // a button with the keyboard focus
 
-  bool operator==(const Item& other) const;
+  bool operator==(const Item&) const = default;
 };
 
 struct Scene {
