@@ -31,7 +31,7 @@ build=$2
 # screenshots in this step's folder.
 # shellcheck source=../tests/window/lib.sh
 source "$(dirname "$0")/../tests/window/lib.sh"
-window_test "$build/program/tavrel" "$build/bench/close_window" "$3"
+begin_window_test "$build/program/tavrel" "$build/bench/close_window" "$3"
 shift 3
 log=$work/log.txt
 

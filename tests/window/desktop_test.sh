@@ -18,7 +18,7 @@ set -euo pipefail
 mode=$1
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-window_test "${@:2}"
+begin_window_test "${@:2}"
 cursor_probe=$(dirname "$close_window")/cursor_probe
 
 # _NET_WM_ICON holds exactly the icon's images, pixel for pixel: width,

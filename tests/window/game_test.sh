@@ -12,7 +12,7 @@ set -euo pipefail
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-window_test "$@"
+begin_window_test "$@"
 
 launch_until_ms=40000
 # The sun's reds, smoothed by scaling.

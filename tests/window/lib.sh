@@ -1,8 +1,8 @@
 # Shell functions shared by the real-window tests: start the game on the X
 # server that on_display.sh started, find its window, take screenshots, count
 # pixels of a colour in a control's box (twips / 15 = pixels), click, close.
-# A script that sources this file calls window_test (or window_globals) first:
-# it sets the globals that the functions read.
+# A script that sources this file calls begin_window_test (or window_globals)
+# first: it sets the globals that the functions read.
 #
 # Every screenshot that a check judges is kept in $work/shots, numbered and
 # named after the check; the game's standard error is $work/stderr.txt.
@@ -64,10 +64,10 @@ window_globals() {
   mkdir -p "$work/shots"
 }
 
-# window_test TAVREL CLOSE_WINDOW WORK_DIR: begins a real-window test with the
-# arguments that add_window_test gives it: the globals, and WORK_DIR emptied,
-# so that nothing of an earlier run is judged.
-window_test() {
+# begin_window_test TAVREL CLOSE_WINDOW WORK_DIR: begins a real-window test
+# with the arguments that add_window_test gives it: the globals, and WORK_DIR
+# emptied, so that nothing of an earlier run is judged.
+begin_window_test() {
   rm -rf "$3"
   window_globals "$@"
 }

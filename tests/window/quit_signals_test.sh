@@ -8,7 +8,7 @@ set -euo pipefail
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-window_test "$@"
+begin_window_test "$@"
 
 for signal in TERM INT HUP; do
   start_game

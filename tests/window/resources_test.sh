@@ -23,7 +23,7 @@ set -euo pipefail
 variant=$1
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-window_test "${@:2}"
+begin_window_test "${@:2}"
 copy_program
 
 readme=$program_dir/$TAVREL_README

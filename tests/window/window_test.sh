@@ -11,7 +11,7 @@ set -euo pipefail
 mode=$1
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-window_test "${@:2}"
+begin_window_test "${@:2}"
 
 check_geometry() {
   local info root_w root_h
