@@ -16,12 +16,12 @@ window_tests=$here/../window
 
 if [ "${4:-}" = --start ]; then
   # On the X server: the launcher, started from /, has to find the program
-  # folder itself.
-  program_dir=/
-  tavrel=$work/prefix/bin/tavrel
-  shot=$work/shot.png
+  # folder itself. window_globals, unlike begin_window_test, leaves the work
+  # folder as it is: it holds the installed tree.
   # shellcheck source=../window/lib.sh
   source "$window_tests/lib.sh"
+  window_globals "$work/prefix/bin/tavrel" "$close_window" "$work"
+  program_dir=/
   start_game
   echo "ok: the installed launcher brought up the tavrel window"
   close_and_expect_exit

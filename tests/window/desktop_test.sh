@@ -16,17 +16,10 @@
 set -euo pipefail
 
 mode=$1
-tavrel=$2
-close_window=$3
-work=$4
-cursor_probe=$(dirname "$close_window")/cursor_probe
-program_dir=$(dirname "$tavrel")
-rm -rf "$work"
-mkdir -p "$work"
-shot=$work/$mode.png
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+begin_window_test "${@:2}"
+cursor_probe=$(dirname "$close_window")/cursor_probe
 
 # _NET_WM_ICON holds exactly the icon's images, pixel for pixel: width,
 # height, then ARGB rows, for each of the build's TAVREL_ICON_SIZES.

@@ -10,16 +10,9 @@
 #   game_test.sh TAVREL CLOSE_WINDOW WORK_DIR
 set -euo pipefail
 
-tavrel=$1
-close_window=$2
-work=$3
-program_dir=$(dirname "$tavrel")
-rm -rf "$work"
-mkdir -p "$work"
-shot=$work/shot.png
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+begin_window_test "$@"
 
 launch_until_ms=40000
 # The sun's reds, smoothed by scaling.

@@ -9,16 +9,9 @@
 set -euo pipefail
 
 way=$1
-tavrel=$2
-close_window=$3
-work=$4
-program_dir=$(dirname "$tavrel")
-rm -rf "$work"
-mkdir -p "$work"
-shot=$work/shot.png
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+begin_window_test "${@:2}"
 
 mkfifo "$work/device"
 

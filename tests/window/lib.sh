@@ -1,8 +1,8 @@
 # Shell functions shared by the real-window tests: start the game on the X
 # server that on_display.sh started, find its window, take screenshots, count
 # pixels of a colour in a control's box (twips / 15 = pixels), click, close.
-# The sourcing script sets tavrel, close_window, program_dir, work and shot
-# before it sources this file.
+# A script that sources this file calls begin_window_test (or window_globals)
+# first: it sets the globals that the functions read.
 #
 # Every screenshot that a check judges is kept in $work/shots, numbered and
 # named after the check; the game's standard error is $work/stderr.txt.
@@ -10,9 +10,8 @@
 # slow, while the game keeps its own clock.
 #
 # shellcheck shell=bash
-# The variables set here are for the sourcing scripts, and those that the
-# functions read come from them:
-# shellcheck disable=SC2034,SC2154
+# The sourcing scripts read the variables set here:
+# shellcheck disable=SC2034
 
 # The window's geometry in twips, as the game lays it out. A box is LEFT TOP
 # WIDTH HEIGHT, a spot LEFT TOP.
@@ -47,16 +46,38 @@ boast_area=(7410 4890 1200 375)
 rays_area=(3480 1400 3100 1500)
 sun_area=(3878 0 2955 1545)
 
+# window_globals TAVREL CLOSE_WINDOW WORK_DIR: makes the folder for the kept
+# screenshots and sets the globals that the functions below read:
+#   tavrel, program_dir  the game and the folder it runs in (copy_program
+#                        moves both to a copy)
+#   close_window         closes a window as a window manager does
+#   work                 the run's own folder: the game's stderr, the kept
+#                        screenshots (shots/), the test's files
+#   shot                 the screenshot being judged, in work
+# find_window sets wid, and start_game pid.
+window_globals() {
+  tavrel=$1
+  close_window=$2
+  work=$3
+  program_dir=$(dirname "$tavrel")
+  shot=$work/shot.png
+  mkdir -p "$work/shots"
+}
+
+# begin_window_test TAVREL CLOSE_WINDOW WORK_DIR: begins a real-window test
+# with the arguments that add_window_test gives it: the globals, and WORK_DIR
+# emptied, so that nothing of an earlier run is judged.
+begin_window_test() {
+  rm -rf "$3"
+  window_globals "$@"
+}
+
 kept=0
 judged=
-if [ -n "${work:-}" ]; then
-  rm -rf "$work/shots"
-  mkdir -p "$work/shots"
-fi
 
 fail() {
   echo "FAIL: $*" >&2
-  [ -z "${work:-}" ] || echo "  screenshots judged: $work/shots; the game's stderr: $work/stderr.txt" >&2
+  echo "  screenshots judged: $work/shots; the game's stderr: $work/stderr.txt" >&2
   exit 1
 }
 
@@ -73,12 +94,12 @@ start_game() {
   find_window 60 || explain_missing_window 60
 }
 
-# copy_program TAVREL: runs the game from a copy of its program folder in
-# $work/program, which the test may damage; sets program_dir and tavrel.
+# copy_program: runs the game from a copy of its program folder in
+# $work/program, which the test may damage; moves program_dir and tavrel there.
 copy_program() {
+  cp -r "$program_dir" "$work/program"
   program_dir=$work/program
-  cp -r "$(dirname "$1")" "$program_dir"
-  tavrel=$program_dir/$(basename "$1")
+  tavrel=$program_dir/$(basename "$tavrel")
 }
 
 # Ends the game before on_display.sh ends its X server, so that its stderr
@@ -143,12 +164,11 @@ take_shot() {
 
 # keep_shot NAME: keeps the screenshot just judged as shots/NNN-NAME.png.
 keep_shot() {
-  [ -n "${work:-}" ] && [ -f "$shot" ] || return 0
+  [ -f "$shot" ] || return 0
   kept=$((kept + 1))
   local name
   name=$(tr -cs 'A-Za-z0-9' '-' <<<"$1" | sed 's/^-*//; s/-*$//')
   judged=$work/shots/$(printf '%03d' "$kept")-$name.png
-  mkdir -p "$work/shots"
   ln -f "$shot" "$judged" 2>/dev/null || cp "$shot" "$judged"
 }
 

@@ -6,15 +6,9 @@
 #   quit_signals_test.sh TAVREL CLOSE_WINDOW WORK_DIR
 set -euo pipefail
 
-tavrel=$1
-work=$3
-program_dir=$(dirname "$tavrel")
-rm -rf "$work"
-mkdir -p "$work"
-shot=$work/shot.png
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
+begin_window_test "$@"
 
 for signal in TERM INT HUP; do
   start_game

@@ -21,15 +21,10 @@
 set -euo pipefail
 
 variant=$1
-close_window=$3
-work=$4
-rm -rf "$work"
-mkdir -p "$work"
-shot=$work/shot.png
-
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-copy_program "$2"
+begin_window_test "${@:2}"
+copy_program
 
 readme=$program_dir/$TAVREL_README
 read -ra sounds <<<"$TAVREL_SOUNDS"  # the build's list
