@@ -31,11 +31,15 @@ check_window_icon() {
     convert "$program_dir/assets/icons/tavrel-$size.png" -depth 8 rgba:- | od -An -v -tu1 -w4 |
       awk '{printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3}'
   done >"$expected"
-  xprop -len 100000000 -id "$wid" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
-    sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' | sed '/^$/d' >"$actual"
-  cmp -s "$expected" "$actual" ||
-    fail "_NET_WM_ICON is not the icon's ${#sizes[@]} images: $(wc -l <"$actual") values," \
-      "expected $(wc -l <"$expected") ($actual)"
+  # The icon's images load beside the window: the property comes once they are in.
+  local deadline=$((SECONDS + 30))
+  until xprop -len 100000000 -id "$wid" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON |
+    sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' | sed '/^$/d' >"$actual" && cmp -s "$expected" "$actual"; do
+    [ $SECONDS -lt $deadline ] ||
+      fail "_NET_WM_ICON is not the icon's ${#sizes[@]} images within 30 s: $(wc -l <"$actual") values," \
+        "expected $(wc -l <"$expected") ($actual)"
+    sleep 0.05
+  done
   echo "ok: the window icon holds the images $(xprop -len 100000000 -id "$wid" _NET_WM_ICON |
     sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs)"
 }
