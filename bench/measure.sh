@@ -133,14 +133,14 @@ $(stderr_tail)"
 }
 
 # The first game after launch; then the time from SIGTERM to the program's
-# end (lib.sh's expect_exit), "term_ms MS" in screen.txt.
+# end, "term_ms MS" in screen.txt.
 click_step() {
   watched_start
   click_start_watched
   sleep 0.5
-  kill -TERM "$pid"
-  expect_exit "the term"
-  echo "term_ms $ended_ms" >>"$work/screen.txt"
+  reap_after term
+  [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM, expected 0"
+  echo "term_ms $reaped_ms" >>"$work/screen.txt"
 }
 
 # Two pieces land (no win) and the minute runs out.

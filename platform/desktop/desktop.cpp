@@ -342,7 +342,7 @@ constexpr std::chrono::milliseconds kSoundPatience{250};
 std::vector<std::string> pictureFiles(const std::string& assets, const std::vector<std::string>& pictures) {
   std::vector<std::string> files;
   for (const std::string& name : pictures) {
-    files.push_back(assets + "/" + name + ".png");
+    files.push_back(pictureFile(assets, name));
   }
   for (int size : kIconSizes) {
     files.push_back(iconFile(assets + "/icons", size));

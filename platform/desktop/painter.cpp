@@ -200,7 +200,7 @@ SDL_Texture* Painter::picture(const std::string& name) {
   if (found != textures_.end()) {
     return found->second;
   }
-  const PictureLoader::Picture loaded = pictures_.find(assetFolder_ + "/" + name + ".png");
+  const PictureLoader::Picture loaded = pictures_.find(pictureFile(assetFolder_, name));
   if (loaded.state == PictureLoader::State::Loading) {
     return nullptr;
   }

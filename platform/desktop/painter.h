@@ -15,7 +15,7 @@ namespace desktop {
 
 class Painter {
  public:
-  // Pictures are the PNG files named after them in `assetFolder`.
+  // Pictures are the files that pictureFile() names in `assetFolder`.
   Painter(SDL_Renderer* renderer, FontBook& fonts, PictureLoader& pictures, std::string assetFolder);
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;

@@ -17,6 +17,11 @@ namespace desktop {
 
 namespace {
 
+// The most a picture file may hold, and the most pixels a side of it may
+// have: far above any picture of the game.
+constexpr std::uintmax_t kMaxPictureFileBytes = 16 * 1024 * 1024;
+constexpr std::uint32_t kMaxPictureSide = 4096;
+
 std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
   return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
          bytes[at + 3];
@@ -39,8 +44,8 @@ std::string problemWithPng(const std::vector<unsigned char>& bytes) {
   return {};
 }
 
-}  // namespace
-
+// Reads a PNG picture whole, after the checks of resource_file.h, as 32-bit
+// ARGB pixels. Null, with `problem` set, where it cannot be used.
 SurfacePtr readPicture(const std::string& path, std::string& problem) {
   const platform::ResourceFile file = platform::readResourceFile(path, kMaxPictureFileBytes);
   problem = file.usable() ? problemWithPng(file.bytes) : file.problem;
@@ -59,6 +64,12 @@ SurfacePtr readPicture(const std::string& path, std::string& problem) {
     problem = std::string("cannot be converted (") + SDL_GetError() + ")";
   }
   return converted;
+}
+
+}  // namespace
+
+std::string pictureFile(const std::string& assetFolder, const std::string& name) {
+  return assetFolder + "/" + name + ".png";
 }
 
 // What the loader and its thread share; the thread keeps it alive, so the

@@ -14,14 +14,8 @@
 
 namespace desktop {
 
-// The most a picture file may hold, and the most pixels a side of it may
-// have: far above any picture of the game.
-inline constexpr std::uintmax_t kMaxPictureFileBytes = 16 * 1024 * 1024;
-inline constexpr int kMaxPictureSide = 4096;
-
-// Reads a PNG picture whole, after the checks of resource_file.h, as 32-bit
-// ARGB pixels. Null, with `problem` set, where it cannot be used.
-SurfacePtr readPicture(const std::string& path, std::string& problem);
+// The file of the picture named `name` in `assetFolder`.
+std::string pictureFile(const std::string& assetFolder, const std::string& name);
 
 class PictureLoader {
  public:

@@ -15,6 +15,11 @@ namespace desktop {
 
 namespace {
 
+// The most a sound file may hold: far above any tune or chime of the game.
+constexpr std::uintmax_t kMaxSoundFileBytes = 16 * 1024 * 1024;
+// The longest a chime may play: a chime is decoded whole into memory.
+constexpr double kMaxChimeSeconds = 120;
+
 constexpr std::array<const char*, 3> kSoundFonts{
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",

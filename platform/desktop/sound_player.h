@@ -14,11 +14,6 @@
 
 namespace desktop {
 
-// The most a sound file may hold: far above any tune or chime of the game.
-inline constexpr std::uintmax_t kMaxSoundFileBytes = 16 * 1024 * 1024;
-// The longest a chime may play: a chime is decoded whole into memory.
-inline constexpr double kMaxChimeSeconds = 120;
-
 // Takes `play "name"` and `close "name"`, with the file looked up in the
 // current folder. Anything that fails (no audio device, a file that cannot
 // be used, an unknown command) is skipped, silently for the game; a file that

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -191,23 +190,15 @@ constexpr char kHugePngHeader[] =
 class UnusablePictureTest : public FramedPictureTest {};
 
 TEST_F(UnusablePictureTest, NothingWaitsAndTheFileIsNamedOnce) {
-  struct Case {
-    std::string name;
-    std::string problem;
-    std::function<void(const fs::path&)> make;
-  };
-  std::vector<Case> cases;
-  for (const test::UnusableKind& kind : test::unusableKinds) {
-    cases.push_back({kind.name, kind.problem, kind.make});
-  }
+  std::vector<test::UnusableKind> cases = test::unusableKinds;
   cases.push_back(
       {"huge picture", "too large a picture (100000 x 100000 pixels; at most 4096 x 4096)", [](const fs::path& path) {
          std::ofstream(path, std::ios::binary).write(kHugePngHeader, sizeof kHugePngHeader - 1);
        }});
   cases.push_back({"text", "cannot be decoded (not a PNG picture)",
                    [](const fs::path& path) { std::ofstream(path) << "not a picture at all\n"; }});
-  for (const Case& c : cases) {
-    const fs::path file = fs::path(folder_) / (c.name + ".png");
+  for (const test::UnusableKind& c : cases) {
+    const fs::path file = fs::path(folder_) / (std::string(c.name) + ".png");
     SCOPED_TRACE(c.name);
     c.make(file);
     testing::internal::CaptureStderr();
