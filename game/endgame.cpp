@@ -26,7 +26,7 @@ void Tavrel::EndGame() {
     sendSound("play", sounds::lost);
     f.Label2.visible = true;
     f.Label2.foreColor = colors::red;
-    f.Label2.setCaption(pickLine(kTaunts));
+    showPickedLine(f.Label2, kTaunts);
   } else if (numberIn(f.Text2) == 3) {
     sendSound("play", sounds::victoryTune);
     f.Label1[0].visible = false;

@@ -35,7 +35,7 @@ void Tavrel::Text2_Change() {
     f.Label3.visible = true;
     f.Label3.foreColor = colors::red;
     f.Label2.setCaption("フロン君退場");
-    f.Label3.setCaption(pickLine(kPartingLines));
+    showPickedLine(f.Label3, kPartingLines);
     EndGame();
   }
   applyEndRule();

@@ -43,7 +43,7 @@ void Tavrel::wireHandlers(TavrelForm& f) {
   f.hitoT.tick = [this] { hitoT_Timer(); };
 }
 
-void Tavrel::Form_Load() { controls().Label3.setCaption(pickLine(kBoasts)); }
+void Tavrel::Form_Load() { showPickedLine(controls().Label3, kBoasts); }
 
 void Tavrel::Form_Unload(std::int16_t& cancel) {
   (void)cancel;  // every unload goes ahead

@@ -182,11 +182,14 @@ class Tavrel : public form::Window {
 
   void sendSound(const std::string& word, const std::string& file);
   std::int16_t chooseOneOf(int n);
-  // One of a table's lines, chosen at random. The choice is always inside the
-  // table; were it not, at() would throw rather than read past the end.
+  // Sets the label's caption to one of the table's lines, chosen at random. A
+  // choice outside the table, which no draw gives, leaves the caption as it was.
   template <std::size_t N>
-  const char* pickLine(const std::array<const char*, N>& lines) {
-    return lines.at(static_cast<std::size_t>(chooseOneOf(static_cast<int>(N))));
+  void showPickedLine(form::Label& label, const std::array<const char*, N>& lines) {
+    const std::int16_t index = chooseOneOf(static_cast<int>(N));
+    if (index >= 0 && static_cast<std::size_t>(index) < N) {
+      label.setCaption(lines[static_cast<std::size_t>(index)]);
+    }
   }
 
   platform::Services services_;

@@ -169,6 +169,21 @@ TEST_F(Game, EachTauntCanAppear) {
   }
 }
 
+// A draw of 1, which no real draw gives, picks no taunt: the caption stays as
+// it was, and the rest of the end goes on.
+TEST_F(Game, ADrawOutsideTheTauntsLeavesTheCaption) {
+  auto& f = s.f();
+  const std::string before = f.Label2.caption();
+  s.random.script = {1.0f};
+  EXPECT_NO_THROW(advanceTo(60000));
+  EXPECT_EQ(s.takeCues(), (Cues{kCloseTune, kPlayLose}));
+  EXPECT_EQ(f.Label2.caption(), before);
+  EXPECT_TRUE(f.Label2.visible);
+  EXPECT_EQ(f.Label2.foreColor, test::kRed);
+  EXPECT_FALSE(f.gamecou.enabled());
+  EXPECT_TRUE(f.re.visible);
+}
+
 // Lost by spent pieces 35 seconds in: the seconds freeze at 25 and stay in
 // sight until the minute hides them and ends the game once more.
 TEST_F(Game, LossBySpentPiecesFreezesTheSecondsUntilTheMinute) {
