@@ -2,11 +2,14 @@
 // that wires the game to the desktop and to the Linux services.
 #include "desktop.h"
 #include "opener.h"
+#include "quit_signals.h"
 #include "sound_thread.h"
 #include "system_services.h"
 #include "tavrel.h"
 
 int main() {
+  // A signal ends the program from the very start, however long that takes.
+  desktop::takeQuitSignals();
   form::Clock clock;
   // The sound files that the game's cues name, decoded at start-up in the
   // order the game first plays them.

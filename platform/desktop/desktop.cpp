@@ -19,6 +19,7 @@
 #include "picture_loader.h"
 #include "pointer.h"
 #include "quit_signals.h"
+#include "resource_file.h"
 #include "scene.h"
 #include "x11.h"
 
@@ -26,11 +27,20 @@ namespace desktop {
 
 namespace {
 
-// The window icon: on X11 every image of the icon, so that the title bar,
-// the taskbar and the task switcher each take the size they show best;
-// elsewhere SDL's single icon, the 48-pixel image.
+// How long the window waits to map for the pictures of its first scene and
+// the icon's images: a slow disk cannot hold it back for longer.
+constexpr Uint64 kMapPatienceMs = 1000;
+
+// The window icon: on X11 every image of the icon that the server takes in
+// one request, so that the title bar, the taskbar and the task switcher each
+// take the size they show best; elsewhere SDL's single icon, the 48-pixel
+// image.
 void setWindowIcon(SDL_Window* sdlWindow, const std::vector<SDL_Surface*>& icons) {
-  if (icons.empty() || x11::setWindowIcons(sdlWindow, netWmIcon({icons.begin(), icons.end()}))) {
+  if (icons.empty()) {
+    return;
+  }
+  const std::optional<std::size_t> room = x11::maxPropertyValues(sdlWindow);
+  if (room && x11::setWindowIcons(sdlWindow, netWmIcon({icons.begin(), icons.end()}, *room))) {
     return;
   }
   const auto icon48 = std::find_if(icons.begin(), icons.end(), [](const SDL_Surface* icon) { return icon->w == 48; });
@@ -55,7 +65,9 @@ std::string realDisplayDrivers() {
 }
 
 // Starts SDL's video on the driver that the user names, else on a real display.
+// The quit signals stay the program's own (quit_signals.h).
 bool startVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const char* named = SDL_getenv("SDL_VIDEODRIVER");
   if (named && *named) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -88,7 +100,6 @@ struct Libraries {
     if (!startVideo()) {
       return;
     }
-    quitOnHangUp();
     if (TTF_Init() != 0) {
       std::fprintf(stderr, "tavrel: no font renderer: %s\n", TTF_GetError());
       return;
@@ -137,22 +148,28 @@ class Screen {
 
  private:
   std::int64_t now() const { return static_cast<std::int64_t>(SDL_GetTicks64() - start_); }
+  bool awaitFirstScene();
+  bool firstSceneReady();
+  void map();
   bool waitForEvent(SDL_Event& event);
   void handle(const SDL_Event& event);
   void refresh();
+  bool iconsIn();
   void takeIcons();
+  void takePointer(SDL_Surface* image, int size);
   void updatePointer();
 
   form::Window& window_;
   form::EventLoop loop_;
   PictureLoader& pictures_;
+  const std::string assets_;
   const std::string iconFolder_;
   const Uint32 pictureArrived_;  // the event that a picture is in
   int pointerSize_ = kDefaultPointerSize;
   SDL_Window* sdlWindow_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Painter> painter_;
-  std::unique_ptr<Pointer> pointer_;  // null until the icon's pictures are in
+  std::unique_ptr<Pointer> pointer_;  // null until the icon's images are in
   Uint64 start_ = 0;
   std::uint64_t centredLoad_ = 0;
   form::Scene drawn_;
@@ -165,6 +182,7 @@ Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, Pictur
     : window_(window),
       loop_(window, clock),
       pictures_(pictures),
+      assets_(assets),
       iconFolder_(assets + "/icons"),
       pictureArrived_(pictureArrived) {
   const form::Form& form = *window.form();
@@ -185,7 +203,6 @@ Screen::Screen(form::Window& window, form::Clock& clock, FontBook& fonts, Pictur
   pointerSize_ = x11::pointerSize(sdlWindow_).value_or(pointerSizeFromEnvironment(SDL_getenv("XCURSOR_SIZE")));
   window.setHandle(SDL_GetWindowID(sdlWindow_));
   centredLoad_ = window.loadCount();
-  SDL_ShowWindow(sdlWindow_);
 }
 
 Screen::~Screen() {
@@ -201,7 +218,18 @@ Screen::~Screen() {
 }
 
 int Screen::run(const std::function<void()>& afterEvents) {
-  start_ = SDL_GetTicks64();
+  // From here on a quit signal is a quit event, which ends the loop as a
+  // close does.
+  const QuitListener quitSignals([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  if (!awaitFirstScene()) {
+    loop_.close();
+    return 0;
+  }
+  map();
   while (!loop_.ended()) {
     refresh();
     SDL_Event event;
@@ -219,6 +247,45 @@ int Screen::run(const std::function<void()>& afterEvents) {
     }
   }
   return 0;
+}
+
+// Waits, at most kMapPatienceMs, until the window's first scene can be drawn
+// whole. False where a quit came meanwhile.
+bool Screen::awaitFirstScene() {
+  const Uint64 deadline = SDL_GetTicks64() + kMapPatienceMs;
+  while (!firstSceneReady()) {
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= deadline) {
+      break;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) == 1 && event.type == SDL_QUIT) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every picture that the first scene shows, and every image of the icon, is
+// in or given up.
+bool Screen::firstSceneReady() {
+  for (const form::Item& item : form::sceneOf(*window_.form()).items) {
+    if (item.kind == form::Kind::Picture && !item.picture.empty() &&
+        pictures_.find(pictureFile(assets_, item.picture)).state == PictureLoader::State::Loading) {
+      return false;
+    }
+  }
+  return iconsIn();
+}
+
+// Shows the window with its icon and pointer where their images are in, and
+// starts the game's clock.
+void Screen::map() {
+  if (iconsIn()) {
+    takeIcons();
+  }
+  SDL_ShowWindow(sdlWindow_);
+  start_ = SDL_GetTicks64();
 }
 
 // Sleeps until an event comes or the next timer falls due.
@@ -300,27 +367,45 @@ void Screen::refresh() {
     drawn_ = std::move(scene);
     stale_ = false;
   }
-  if (!pointer_) {
+  if (!pointer_ && iconsIn()) {
     takeIcons();
   }
   updatePointer();
 }
 
-// The window's icon and the game's pointer, once the icon's pictures are in.
+bool Screen::iconsIn() {
+  return std::none_of(kIconSizes.begin(), kIconSizes.end(), [this](int size) {
+    return pictures_.find(iconFile(iconFolder_, size)).state == PictureLoader::State::Loading;
+  });
+}
+
+// The window's icon and the game's pointer, once the icon's images are in.
+// What the X server refuses of them is said, and survived.
 void Screen::takeIcons() {
   std::vector<SDL_Surface*> icons;
   for (int size : kIconSizes) {
-    const PictureLoader::Picture icon = pictures_.find(iconFile(iconFolder_, size));
-    if (icon.state == PictureLoader::State::Loading) {
-      return;
-    }
-    if (icon.surface) {
-      icons.push_back(icon.surface);
+    if (SDL_Surface* icon = pictures_.find(iconFile(iconFolder_, size)).surface) {
+      icons.push_back(icon);
     }
   }
-  setWindowIcon(sdlWindow_, icons);
+  const std::string refused = x11::withErrorsCaught(sdlWindow_, [&] { setWindowIcon(sdlWindow_, icons); });
+  if (!refused.empty()) {
+    platform::reportOnce("the X server refused the window's icon: " + refused);
+  }
   const PointerImage image = pointerImageFor(pointerSize_);
-  pointer_ = std::make_unique<Pointer>(pictures_.find(iconFile(iconFolder_, image.iconSize)).surface, image.size);
+  takePointer(pictures_.find(iconFile(iconFolder_, image.iconSize)).surface, image.size);
+}
+
+// The game's pointer from the icon's image; the arrow alone where the X
+// server refuses it.
+void Screen::takePointer(SDL_Surface* image, int size) {
+  const std::string refused =
+      x11::withErrorsCaught(sdlWindow_, [&] { pointer_ = std::make_unique<Pointer>(image, size); });
+  if (refused.empty()) {
+    return;
+  }
+  platform::reportOnce("the X server refused the game's pointer: " + refused);
+  x11::withErrorsCaught(sdlWindow_, [&] { pointer_ = std::make_unique<Pointer>(nullptr, size); });
 }
 
 void Screen::updatePointer() {
@@ -338,14 +423,19 @@ void Screen::updatePointer() {
 // window ends the program within half a second.
 constexpr std::chrono::milliseconds kSoundPatience{250};
 
-// Every picture file that the game shows, and the icon's images.
-std::vector<std::string> pictureFiles(const std::string& assets, const std::vector<std::string>& pictures) {
-  std::vector<std::string> files;
-  for (const std::string& name : pictures) {
-    files.push_back(pictureFile(assets, name));
-  }
+// The largest size worth keeping of a picture that the game shows: more
+// than any picture control of its window takes.
+constexpr PixelSize kLargestPicture{1024, 1024};
+
+// The icon's images, which the window maps with, each at most at its own
+// size; then every picture that the game shows.
+std::vector<PictureLoader::Wanted> pictureFiles(const std::string& assets, const std::vector<std::string>& pictures) {
+  std::vector<PictureLoader::Wanted> files;
   for (int size : kIconSizes) {
-    files.push_back(iconFile(assets + "/icons", size));
+    files.push_back({iconFile(assets + "/icons", size), {size, size}});
+  }
+  for (const std::string& name : pictures) {
+    files.push_back({pictureFile(assets, name), kLargestPicture});
   }
   return files;
 }
@@ -367,6 +457,7 @@ std::vector<std::string> pictureFiles(const std::string& assets, const std::vect
 
 int run(form::Window& window, form::Clock& clock, const std::string& programFolder, SoundThread& sound,
         const std::vector<std::string>& pictures, const std::function<void()>& afterEvents) {
+  takeQuitSignals();
   Libraries libraries;
   if (!libraries.ready) {
     return 1;

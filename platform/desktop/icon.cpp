@@ -56,24 +56,41 @@ std::string iconFile(const std::string& iconFolder, int size) {
   return iconFolder + "/tavrel-" + std::to_string(size) + ".png";
 }
 
-SurfacePtr scaledIcon(const SDL_Surface& image, int size) {
-  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888));
+PixelSize sizeWithin(int width, int height, PixelSize bound) {
+  if (width <= bound.width && height <= bound.height) {
+    return {width, height};
+  }
+  const double scale = std::min(static_cast<double>(bound.width) / width, static_cast<double>(bound.height) / height);
+  const auto side = [scale](int length) { return std::max(1, static_cast<int>(length * scale)); };
+  return {side(width), side(height)};
+}
+
+SurfacePtr scaledDown(const SDL_Surface& image, PixelSize size) {
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!scaled) {
     return nullptr;
   }
-  const double stepX = static_cast<double>(image.w) / size;
-  const double stepY = static_cast<double>(image.h) / size;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
+  const double stepX = static_cast<double>(image.w) / size.width;
+  const double stepY = static_cast<double>(image.h) / size.height;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
       setPixel(*scaled, x, y, averageOver(image, x * stepX, (x + 1) * stepX, y * stepY, (y + 1) * stepY));
     }
   }
   return scaled;
 }
 
-std::vector<unsigned long> netWmIcon(const std::vector<const SDL_Surface*>& images) {
+std::vector<unsigned long> netWmIcon(std::vector<const SDL_Surface*> images, std::size_t maxValues) {
+  const auto values = [](const SDL_Surface* image) {
+    return 2 + static_cast<std::size_t>(image->w) * static_cast<std::size_t>(image->h);
+  };
+  std::stable_sort(images.begin(), images.end(),
+                   [&values](const SDL_Surface* a, const SDL_Surface* b) { return values(a) < values(b); });
   std::vector<unsigned long> data;
   for (const SDL_Surface* image : images) {
+    if (data.size() + values(image) > maxValues) {
+      break;
+    }
     data.push_back(static_cast<unsigned long>(image->w));
     data.push_back(static_cast<unsigned long>(image->h));
     for (int y = 0; y < image->h; ++y) {

@@ -17,10 +17,9 @@ namespace desktop {
 
 namespace {
 
-// The most a picture file may hold, and the most pixels a side of it may
-// have: far above any picture of the game.
+// The most a picture file may hold: far above any picture of the game.
 constexpr std::uintmax_t kMaxPictureFileBytes = 16 * 1024 * 1024;
-constexpr std::uint32_t kMaxPictureSide = 4096;
+constexpr auto kMaxSide = static_cast<std::uint32_t>(PictureLoader::kMaxPictureSide);
 
 std::uint32_t bigEndian(const std::vector<unsigned char>& bytes, std::size_t at) {
   return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
@@ -37,16 +36,16 @@ std::string problemWithPng(const std::vector<unsigned char>& bytes) {
   }
   const std::uint32_t width = bigEndian(bytes, 16);
   const std::uint32_t height = bigEndian(bytes, 20);
-  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+  if (width > kMaxSide || height > kMaxSide) {
     return "too large a picture (" + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
-           std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) + ")";
+           std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) + ")";
   }
   return {};
 }
 
-// Reads a PNG picture whole, after the checks of resource_file.h, as 32-bit
-// ARGB pixels. Null, with `problem` set, where it cannot be used.
-SurfacePtr readPicture(const std::string& path, std::string& problem) {
+// Reads a PNG picture whole, after the checks of resource_file.h, and
+// decodes it. Null, with `problem` set, where it cannot be used.
+SurfacePtr decodePicture(const std::string& path, std::string& problem) {
   const platform::ResourceFile file = platform::readResourceFile(path, kMaxPictureFileBytes);
   problem = file.usable() ? problemWithPng(file.bytes) : file.problem;
   if (!problem.empty()) {
@@ -57,13 +56,31 @@ SurfacePtr readPicture(const std::string& path, std::string& problem) {
   SDL_RWclose(stream);
   if (!decoded) {
     problem = std::string("cannot be decoded (") + IMG_GetError() + ")";
+  }
+  return decoded;
+}
+
+// The picture at `path` as 32-bit ARGB pixels, scaled down to fit `bound`
+// where it is larger. Null, with `problem` set, where it cannot be used.
+SurfacePtr readPicture(const std::string& path, PixelSize bound, std::string& problem) {
+  SurfacePtr picture = decodePicture(path, problem);
+  if (!picture) {
     return nullptr;
   }
-  SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!converted) {
+  picture.reset(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!picture) {
     problem = std::string("cannot be converted (") + SDL_GetError() + ")";
+    return nullptr;
   }
-  return converted;
+  const PixelSize size = sizeWithin(picture->w, picture->h, bound);
+  if (size == PixelSize{picture->w, picture->h}) {
+    return picture;
+  }
+  SurfacePtr scaled = scaledDown(*picture, size);
+  if (!scaled) {
+    problem = std::string("cannot be scaled (") + SDL_GetError() + ")";
+  }
+  return scaled;
 }
 
 }  // namespace
@@ -77,19 +94,20 @@ std::string pictureFile(const std::string& assetFolder, const std::string& name)
 struct PictureLoader::Shelf {
   std::mutex mutex;
   std::condition_variable wanted;
-  std::deque<std::string> queue;
+  std::deque<Wanted> queue;
   std::map<std::string, Picture> pictures;
   std::vector<SurfacePtr> surfaces;
   std::function<void()> arrived;
   bool abandoned = false;
 };
 
-PictureLoader::PictureLoader(std::vector<std::string> ahead, std::function<void()> arrived)
+PictureLoader::PictureLoader(std::vector<Wanted> ahead, std::function<void()> arrived)
     : shelf_(std::make_shared<Shelf>()) {
   shelf_->arrived = std::move(arrived);
-  for (std::string& path : ahead) {
-    shelf_->pictures.emplace(path, Picture{});
-    shelf_->queue.push_back(std::move(path));
+  for (Wanted& wanted : ahead) {
+    if (shelf_->pictures.emplace(wanted.path, Picture{}).second) {
+      shelf_->queue.push_back(std::move(wanted));
+    }
   }
   threadWithoutQuitSignals([shelf = shelf_] {
     serve(shelf);
@@ -107,7 +125,7 @@ PictureLoader::Picture PictureLoader::find(const std::string& path) {
   std::lock_guard lock(shelf_->mutex);
   const auto [found, added] = shelf_->pictures.emplace(path, Picture{});
   if (added) {
-    shelf_->queue.push_back(path);
+    shelf_->queue.push_back({path});
     shelf_->wanted.notify_one();
   }
   return found->second;
@@ -130,19 +148,19 @@ void PictureLoader::serve(const std::shared_ptr<Shelf>& shelf) {
     if (shelf->abandoned) {
       return;
     }
-    const std::string path = std::move(shelf->queue.front());
+    const Wanted wanted = std::move(shelf->queue.front());
     shelf->queue.pop_front();
     lock.unlock();
     std::string problem;
-    SurfacePtr surface = readPicture(path, problem);
+    SurfacePtr surface = readPicture(wanted.path, wanted.bound, problem);
     if (!surface) {
-      platform::reportUnusable(path, problem);
+      platform::reportUnusable(wanted.path, problem);
     }
     lock.lock();
     if (shelf->abandoned) {
       return;
     }
-    shelf->pictures[path] = Picture{surface ? State::Ready : State::Unusable, surface.get()};
+    shelf->pictures[wanted.path] = Picture{surface ? State::Ready : State::Unusable, surface.get()};
     if (surface) {
       shelf->surfaces.push_back(std::move(surface));
     }

@@ -30,7 +30,7 @@ Pointer::Pointer(SDL_Surface* image, int size) {
   }
   SurfacePtr scaled;
   if (image->w != size || image->h != size) {
-    scaled = scaledIcon(*image, size);
+    scaled = scaledDown(*image, {size, size});
     image = scaled.get();
   }
   if (image) {

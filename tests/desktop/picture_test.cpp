@@ -76,18 +76,43 @@ TEST(IconTest, ScalingDownAveragesWhatEachPixelCovers) {
       {"stripes at 3 to 2", *stripes, 2, std::vector<Uint32>(4, 0xFF555555)},
   };
   for (const auto& c : cases) {
-    const SurfacePtr scaled = desktop::scaledIcon(c.from, c.size);
+    const SurfacePtr scaled = desktop::scaledDown(c.from, {c.size, c.size});
     ASSERT_TRUE(scaled) << c.what;
     EXPECT_EQ(pixelsOf(*scaled), c.expected) << c.what;
   }
 }
 
-TEST(IconTest, X11IconHoldsEachImageAsWidthHeightAndArgbRows) {
+TEST(IconTest, ASizeWithinItsBoundKeepsItsProportions) {
+  const struct {
+    int width;
+    int height;
+    desktop::PixelSize bound;
+    desktop::PixelSize expected;
+  } cases[] = {
+      {300, 100, {60, 60}, {60, 20}},      {100, 300, {60, 60}, {20, 60}},      {2048, 2048, {256, 256}, {256, 256}},
+      {40, 30, {60, 60}, {40, 30}},        {60, 60, {60, 60}, {60, 60}},        {2048, 1, {16, 16}, {16, 1}},
+      {1000, 700, {714, 694}, {714, 499}}, {700, 1000, {714, 694}, {485, 694}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::sizeWithin(c.width, c.height, c.bound), c.expected) << c.width << " x " << c.height;
+  }
+}
+
+// The smallest images first, and only as many as the X server takes in one
+// request: a larger one is left out, not cut.
+TEST(IconTest, X11IconHoldsTheImagesThatFitAsWidthHeightAndArgbRows) {
   const SurfacePtr wide = image(2, {0xFF112233, 0x80445566, 0x00000000, 0xFFABCDEF});
   const SurfacePtr small = image(1, {0x7F010203});
-  const std::vector<unsigned long> expected{2, 2, 0xFF112233, 0x80445566, 0x00000000, 0xFFABCDEF, 1, 1, 0x7F010203};
-  EXPECT_EQ(desktop::netWmIcon({wide.get(), small.get()}), expected);
-  EXPECT_TRUE(desktop::netWmIcon({}).empty());
+  const std::vector<unsigned long> smallValues{1, 1, 0x7F010203};
+  const std::vector<unsigned long> both{1, 1, 0x7F010203, 2, 2, 0xFF112233, 0x80445566, 0x00000000, 0xFFABCDEF};
+  const struct {
+    std::size_t room;
+    std::vector<unsigned long> expected;
+  } cases[] = {{1000, both}, {9, both}, {8, smallValues}, {3, smallValues}, {2, {}}, {0, {}}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(desktop::netWmIcon({wide.get(), small.get()}, c.room), c.expected) << c.room;
+  }
+  EXPECT_TRUE(desktop::netWmIcon({}, 1000).empty());
 }
 
 // Polls until every picture asked for is in or given up.
@@ -130,7 +155,7 @@ class FramedPictureTest : public ::testing::Test {
       ASSERT_EQ(IMG_SavePNG(const_cast<SDL_Surface*>(picture), file.c_str()), 0);
     }
     desktop::FontBook fonts(folder_ + "/no-fonts.conf");
-    desktop::PictureLoader pictures({file}, {});
+    desktop::PictureLoader pictures({{file}}, {});
     ASSERT_TRUE(settles(pictures));
     desktop::Painter painter(renderer_, fonts, pictures, folder_);
     form::Item slot;
@@ -192,8 +217,13 @@ class UnusablePictureTest : public FramedPictureTest {};
 TEST_F(UnusablePictureTest, NothingWaitsAndTheFileIsNamedOnce) {
   std::vector<test::UnusableKind> cases = test::unusableKinds;
   cases.push_back(
-      {"huge picture", "too large a picture (100000 x 100000 pixels; at most 4096 x 4096)", [](const fs::path& path) {
+      {"huge picture", "too large a picture (100000 x 100000 pixels; at most 2048 x 2048)", [](const fs::path& path) {
          std::ofstream(path, std::ios::binary).write(kHugePngHeader, sizeof kHugePngHeader - 1);
+       }});
+  cases.push_back(
+      {"a pixel too wide", "too large a picture (2049 x 1 pixels; at most 2048 x 2048)", [](const fs::path& path) {
+         const SurfacePtr line = image(2049, std::vector<Uint32>(2049, kRed));
+         ASSERT_EQ(IMG_SavePNG(line.get(), path.c_str()), 0);
        }});
   cases.push_back({"text", "cannot be decoded (not a PNG picture)",
                    [](const fs::path& path) { std::ofstream(path) << "not a picture at all\n"; }});
@@ -203,7 +233,7 @@ TEST_F(UnusablePictureTest, NothingWaitsAndTheFileIsNamedOnce) {
     c.make(file);
     testing::internal::CaptureStderr();
     {
-      desktop::PictureLoader pictures({file}, {});
+      desktop::PictureLoader pictures({{file}}, {});
       EXPECT_TRUE(settles(pictures));
       const desktop::PictureLoader::Picture picture = pictures.find(file);
       EXPECT_EQ(picture.state, desktop::PictureLoader::State::Unusable);
@@ -228,6 +258,36 @@ TEST_F(UnusablePictureTest, APictureAskedForLaterArrivesAndIsTold) {
   ASSERT_NE(picture.surface, nullptr);
   EXPECT_EQ(pixelsOf(*picture.surface), std::vector<Uint32>(4, kRed));
   EXPECT_EQ(arrivals, 1);
+}
+
+// A picture larger than it is worth keeping arrives scaled down on the
+// loading thread, in its proportions, so that drawing it first costs the
+// window little; one at the most pixels a side is still taken.
+TEST_F(UnusablePictureTest, ALargePictureArrivesScaledDownToItsBound) {
+  const struct {
+    const char* name;
+    int width;
+    int height;
+    desktop::PixelSize bound;
+    desktop::PixelSize expected;
+  } cases[] = {
+      {"wide", 300, 100, {60, 60}, {60, 20}},
+      {"at the most pixels", desktop::PictureLoader::kMaxPictureSide, 3, {1024, 1024}, {1024, 1}},
+      {"within its bound", 40, 30, {60, 60}, {40, 30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder_ + "/" + c.name + ".png";
+    const SurfacePtr plain = image(c.width, std::vector<Uint32>(static_cast<std::size_t>(c.width * c.height), kRed));
+    ASSERT_EQ(IMG_SavePNG(plain.get(), file.c_str()), 0);
+    desktop::PictureLoader pictures({{file, c.bound}}, {});
+    ASSERT_TRUE(settles(pictures));
+    const desktop::PictureLoader::Picture picture = pictures.find(file);
+    ASSERT_EQ(picture.state, desktop::PictureLoader::State::Ready);
+    EXPECT_EQ((desktop::PixelSize{picture.surface->w, picture.surface->h}), c.expected);
+    EXPECT_EQ(pixelsOf(*picture.surface),
+              std::vector<Uint32>(static_cast<std::size_t>(c.expected.width * c.expected.height), kRed));
+  }
 }
 
 }  // namespace

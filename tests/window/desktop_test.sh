@@ -11,6 +11,10 @@
 #                 at Xcursor's default size, the arrow elsewhere; a filled slot
 #                 drawn over its whole box
 #   pointer_size: (on_display.sh) the pointer at XCURSOR_SIZE=40
+#   big_icon:     (on_display.sh) the icon's largest image 2048 pixels a side:
+#                 the window takes it scaled to its own size, in one request
+#                 the X server takes, the pointer is drawn from it, and the
+#                 game plays on
 #   no_display:   (no X server) one line and a failure status when no display
 #                 can be reached; a video driver named by the user is kept
 set -euo pipefail
@@ -199,6 +203,29 @@ case $mode in
     [ "$default_size" -eq 40 ] || fail "Xcursor's default size is $default_size with XCURSOR_SIZE=40"
     expect_pointer "over the read-me label at XCURSOR_SIZE=40" 40 "${readme_box[@]}"
     close_and_expect_exit
+    ;;
+  big_icon)
+    export XCURSOR_SIZE=96
+    copy_program
+    largest=${TAVREL_ICON_SIZES##* }
+    convert "$program_dir/assets/icons/tavrel-$largest.png" -filter point -resize 2048x2048 \
+      "$program_dir/assets/icons/tavrel-$largest.png"
+    start_game
+    expected_sizes=$(for size in $TAVREL_ICON_SIZES; do printf '%sx%s ' "$size" "$size"; done)
+    deadline=$((SECONDS + 30))
+    until held=$(xprop -len 100000000 -id "$wid" _NET_WM_ICON |
+      sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs) && [ "$held " = "$expected_sizes" ]; do
+      game_running || fail_game_ended "while the window took its icon"
+      [ $SECONDS -lt $deadline ] || fail "the window's icon holds the images ${held:-none}, expected $expected_sizes"
+      sleep 0.05
+    done
+    echo "ok: the window's icon holds the images $held"
+    # A pointer this large is drawn from the largest image.
+    expect_pointer "over the read-me label at XCURSOR_SIZE=96" 96 "${readme_box[@]}"
+    expect_alone
+    close_and_expect_exit
+    ! grep -q 'X Error\|refused' "$work/stderr.txt" || fail "the game met an X error: $(stderr_tail 5)"
+    echo "ok: no X error"
     ;;
   no_display)
     # A display named by a socket in this test's own folder, where no server

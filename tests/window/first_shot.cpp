@@ -4,8 +4,10 @@
 // and writes that frame as a binary PPM. A screenshot with ImageMagick takes
 // seconds on a busy machine; this takes milliseconds, for what the game shows
 // only briefly after its start.
-// Prints "watching" once it listens for the map, then "shot MS WINDOW": the
-// milliseconds from the map to the frame, and the window's id.
+// Prints "watching" once it listens for the map, then "shot MS WINDOW ICON":
+// the milliseconds from the map to the frame, the window's id, and how many
+// values the window's icon (_NET_WM_ICON) held just before the frame was
+// grabbed.
 //   first_shot OUTPUT.ppm
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -80,10 +82,28 @@ bool writePpm(XImage* image, const char* path) {
   return std::fclose(out) == 0;
 }
 
-// Grabs the window until its first frame shows; null at the deadline.
-XImage* firstFrame(Display* display, Window window, Steady::time_point deadline) {
+// How many values the window's _NET_WM_ICON holds: 0 for none.
+unsigned long iconValues(Display* display, Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long bytesAfter = 0;
+  unsigned char* data = nullptr;
+  const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
+  if (XGetWindowProperty(display, window, icon, 0, 0, False, AnyPropertyType, &type, &format, &items, &bytesAfter,
+                         &data) != Success) {
+    return 0;
+  }
+  if (data) XFree(data);
+  return type == None ? 0 : bytesAfter / 4;
+}
+
+// Grabs the window until its first frame shows; null at the deadline. Sets
+// `icon` to what the icon held before the grab.
+XImage* firstFrame(Display* display, Window window, Steady::time_point deadline, unsigned long& icon) {
   while (Steady::now() < deadline) {
     XWindowAttributes attributes;
+    icon = iconValues(display, window);
     if (XGetWindowAttributes(display, window, &attributes)) {
       XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
       if (image && firstFrameDrawn(image)) return image;
@@ -118,7 +138,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto mapped = Steady::now();
-  XImage* image = firstFrame(display, window, mapped + 60s);
+  unsigned long icon = 0;
+  XImage* image = firstFrame(display, window, mapped + 60s, icon);
   if (!image) {
     std::fprintf(stderr, "first_shot: no first frame within 60 s of the map\n");
     return 1;
@@ -131,6 +152,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "first_shot: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("shot %.0f 0x%lx\n", took.count(), window);
+  std::printf("shot %.0f 0x%lx %lu\n", took.count(), window, icon);
   return 0;
 }

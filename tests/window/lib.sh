@@ -38,6 +38,8 @@ title_box=(4463 150 1785 360)
 entry_box=(3735 3360 3240 525)
 seconds_box=(9630 1470 795 585)
 closing_words_box=(4485 4620 1815 360)
+# The monster's part inside the window as it begins to enter.
+monster_entry_box=(9390 6450 1320 1665)
 # Where texts and pictures other than the design ones show: the longest
 # taunt, the first characters of a boast, the rays, and the part of the sun
 # inside the window.

@@ -3,7 +3,8 @@
 # checks what it shows by counting pixels of the expected colours in the
 # controls' boxes (twips / 15 = pixels).
 #   window_test.sh look|start TAVREL CLOSE_WINDOW WORK_DIR
-#   look:  the scene at load on the first frame, size, centring, closing by
+#   look:  the scene at load on the first frame, the monster and the
+#          window's icon included, size, centring, closing by
 #          the window manager
 #   start: the entry ends, Start appears, Tab and Space on it bring the pieces
 set -euo pipefail
@@ -47,6 +48,15 @@ take_first_shot() {
   wait "$watcher" || fail "first_shot took no first frame of the game"
   convert "$work/first.ppm" "$shot"
   shot_ms=$(awk '/^shot/ {print $2}' "$log")
+  shot_icon=$(awk '/^shot/ {print $4}' "$log")
+}
+
+# The values of _NET_WM_ICON with every image of the icon: width, height and
+# the pixels of each.
+whole_icon_values() {
+  local size n=0
+  for size in $TAVREL_ICON_SIZES; do n=$((n + 2 + size * size)); done
+  echo "$n"
 }
 
 # The entry's two labels show from the first frame until Start shows, 2.08 s
@@ -73,6 +83,16 @@ check_load_scene() {
   # Green everywhere but where the controls are.
   expect_at_least "green background" "$(area 1500 795)" 0 255 0 0 9600 1500 795
   expect_none "no Start button during the entry" 0 255 255 "${start_box[@]}"
+  # The monster enters from the right edge: its part inside the window shows.
+  local green
+  green=$(count 0 255 0 "${monster_entry_box[@]}")
+  keep_shot "monster at its entry"
+  [ "$green" -le $(($(box_area "${monster_entry_box[@]}") * 3 / 4)) ] ||
+    fail "the monster is not on the first frame: $green of $(box_area "${monster_entry_box[@]}") pixels green ($judged)"
+  echo "ok: the monster on the first frame"
+  [ "$shot_icon" = "$(whole_icon_values)" ] ||
+    fail "the window's icon held ${shot_icon:-no} values at the first frame, expected $(whole_icon_values)"
+  echo "ok: the window had its whole icon at the first frame"
   expect_at_least "yellow entry label" 200 255 255 0 "${entry_box[@]}"
   expect_at_least "blue boast" 100 0 0 255 "${boast_area[@]}"
   # The hole is an ellipse: grey fills most of its box, its corners stay green.
