@@ -18,6 +18,9 @@
 #   ending COUNT close|term
 #                   COUNT games, each closed or sent SIGTERM while the game
 #                   tune plays: endings.txt
+#   first_frames COUNT
+#                   COUNT starts, each judged on its first frame, taken as
+#                   the window maps: frames.txt
 # The watched games (click, minute, win) run under bench/timing; its lines
 # and the step's own figures go to log.txt, and Start's click to the screen
 # to screen.txt. The game's stderr goes to stderr.txt, which lib.sh's
@@ -165,8 +168,13 @@ win_step() {
   stop_game
 }
 
+# font_rules RULE: the font alias file holds the rule and nothing else.
+font_rules() {
+  printf '<?xml version="1.0"?>\n<fontconfig>%s</fontconfig>\n' "$1" >"$program_dir/tavrel-fonts.conf"
+}
+
 # damage CASE: leaves in the program folder what a careless user might, where
-# a sound or a picture should be.
+# a sound, a picture or the font aliases should be.
 damage() {
   local folder=$program_dir
   case $1 in
@@ -177,33 +185,61 @@ damage() {
     hour-chime) sox -n -r 8000 -c 1 -C 8 "$folder/tavrelin.mp3" synth 3600 sine 440 ;;
     garbage-tune) head -c 200M /dev/urandom >"$folder/tavrelgame1.mid" ;;
     garbage-chime) head -c 200M /dev/urandom >"$folder/tavrelin.mp3" ;;
+    big-icon) convert "$folder/assets/icons/tavrel-256.png" -resize 2048x2048 "$folder/assets/icons/tavrel-256.png" ;;
+    pictures-at-cap | pictures-over-cap)
+      local side=2048 picture
+      [ "$1" = pictures-at-cap ] || side=4096
+      for picture in "$folder"/assets/*.png; do convert "$picture" -resize "${side}x${side}!" "$picture"; done
+      ;;
+    include-zero) font_rules '<include>/dev/zero</include>' ;;
+    include-pipe) mkfifo "$work/rules.pipe" && font_rules "<include>$work/rules.pipe</include>" ;;
+    dir-usr) font_rules '<dir>/usr</dir>' ;;
     *) fail "unknown damage $1" ;;
   esac
 }
 
-# "drawn yes|no hwm_kb KB close_ms MS status N" in figures.txt; the game's
-# stderr in stderr.txt.
+# "window_ms MS drawn yes|no hwm_kb KB close_ms MS status N" in
+# figures.txt; the game's stderr in stderr.txt. Without a window within 30 s:
+# the peak memory then, and SIGTERM's end.
 damaged_step() {
   copy_program
   damage "$1"
   cd "$program_dir"
+  local started hwm window_ms=- drawn=no way=term
+  started=${EPOCHREALTIME/./}
   SDL_AUDIODRIVER=dummy ./tavrel 2>"$work/stderr.txt" &
   pid=$!
   trap stop_game EXIT
   if find_window 30; then
+    window_ms=$(((${EPOCHREALTIME/./} - started) / 1000))
     sleep 10
-    local hwm drawn=no
-    hwm=$(peak_kb)
     take_shot && [ "$(count 0 255 0 "${window_box[@]}")" -gt 100000 ] && drawn=yes
-    reap_after close
-    echo "drawn $drawn hwm_kb $hwm close_ms $reaped_ms status $status" >"$work/figures.txt"
-  else
-    kill -KILL "$pid" 2>/dev/null
-    status=0
-    wait "$pid" || status=$?
-    trap - EXIT
-    echo "drawn no hwm_kb 0 close_ms - status $status" >"$work/figures.txt"
+    way=close
   fi
+  hwm=$(peak_kb)
+  end_within 10 "$way"
+  echo "window_ms $window_ms drawn $drawn hwm_kb $hwm ${way}_ms $ended status $status" >"$work/figures.txt"
+}
+
+# end_within SECONDS close|term: as reap_after, but a game still running after
+# SECONDS is killed: sets ended to the milliseconds it took, or "never".
+end_within() {
+  local sent deadline=$((SECONDS + $1))
+  if [ "$2" = close ]; then
+    "$close_window" "$wid"
+  else
+    kill -TERM "$pid"
+  fi
+  sent=${EPOCHREALTIME/./}
+  while game_running && [ $SECONDS -lt $deadline ]; do sleep 0.01; done
+  ended=$(((${EPOCHREALTIME/./} - sent) / 1000))
+  if game_running; then
+    ended=never
+    kill -KILL "$pid"
+  fi
+  status=0
+  wait "$pid" || status=$?
+  trap - EXIT
 }
 
 # Each game ended once Start has been clicked and the game tune plays: a line
@@ -219,6 +255,20 @@ ending_step() {
   done
 }
 
+# Each start a line "MS ICON_VALUES MONSTER" in frames.txt: the time from the
+# map to the first frame, the values that the window's icon held then, and
+# whether the monster showed (yes or no).
+first_frames_step() {
+  for _ in $(seq "$1"); do
+    take_first_shot
+    local monster=no
+    monster_entering && monster=yes
+    echo "$shot_ms $shot_icon $monster" >>"$work/frames.txt"
+    stop_game
+    wait "$pid" 2>/dev/null || true
+  done
+}
+
 case $step in
   start) start_step ;;
   click) click_step ;;
@@ -226,5 +276,6 @@ case $step in
   win) win_step ;;
   damaged) damaged_step "$1" ;;
   ending) ending_step "$1" "$2" ;;
+  first_frames) first_frames_step "$1" ;;
   *) fail "unknown step $step" ;;
 esac

@@ -24,6 +24,10 @@
 # The time from a close and from SIGTERM to the program's end, 20 games
 # each, with twice as many busy loops as cores beside them:
 #   bench/run.sh --busy-endings
+# COUNT starts (default 40) while a rebuild of the project with every core
+# and a busy loop per core keep the machine busy, each judged on its first
+# frame: the monster, and the window's icon already there:
+#   bench/run.sh --busy-starts [COUNT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$PWD/build-bench
@@ -67,13 +71,15 @@ cue_costs() {
 }
 
 if [ "${1:-}" = --damaged-folder ]; then
-  echo "tavrel from a damaged program folder: Release build, $(nproc) cores; each game 10 s, then closed"
-  row "case" "drawn, peak memory" "close, status"
-  for case in folder-tune terabyte-chime pipe-monster pipe-sun hour-chime garbage-tune garbage-chime; do
+  echo "tavrel from a damaged program folder: Release build, $(nproc) cores; each game 10 s after its window" \
+    "shows, then closed; a game with no window within 30 s gets SIGTERM"
+  row "case" "window, drawn, peak memory" "end, status"
+  for case in folder-tune terabyte-chime pipe-monster pipe-sun hour-chime garbage-tune garbage-chime \
+    big-icon pictures-at-cap pictures-over-cap include-zero include-pipe dir-usr; do
     measure damaged "$case" "$case"
     figures=$work/$case/figures.txt
-    row "$case" "$(field "$figures" drawn), $(field "$figures" hwm_kb) kB" \
-      "$(field "$figures" close_ms) ms, $(field "$figures" status)"
+    row "$case" "$(field "$figures" window_ms) ms, $(field "$figures" drawn), $(field "$figures" hwm_kb) kB" \
+      "$(field "$figures" close_ms)$(field "$figures" term_ms) ms, $(field "$figures" status)"
     sed 's/^/      /' "$work/$case/stderr.txt"
     rm -rf "${work:?}/$case"
   done
@@ -98,6 +104,33 @@ if [ "${1:-}" = --busy-endings ]; then
     row "$way to the program's end, median; worst" "$(median <<<"$times"); $(worst <<<"$times") ms" "< 500 ms"
     row "  exit statuses" "$(cut -d' ' -f2 "$work/$way/endings.txt" | sort | uniq -c | xargs)" "20 0"
   done
+  exit
+fi
+
+if [ "${1:-}" = --busy-starts ]; then
+  count=${2:-40}
+  rebuild=$work/rebuild
+  cmake -S . -B "$rebuild" -DCMAKE_BUILD_TYPE=Release -DTAVREL_TESTS=OFF >/dev/null
+  # A process group of its own, so that the whole rebuild can be stopped.
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  setsid bash -c 'while :; do cmake --build "$1" --clean-first -j"$(nproc)" >/dev/null 2>&1; done' _ "$rebuild" &
+  rebuild_loop=$!
+  for _ in $(seq "$(nproc)"); do
+    bash -c 'while :; do :; done' &
+    loops+=($!)
+  done
+  measure first_frames busy "$count"
+  kill -- "-$rebuild_loop" "${loops[@]}"
+  loops=()
+  frames=$work/busy/frames.txt
+  echo "tavrel's first frame, $count starts beside a rebuild with $(nproc) jobs and $(nproc) busy loops:" \
+    "Release build, $(nproc) cores"
+  row "figure" "measured" "aim"
+  row "first frames showing the monster" "$(grep -c ' yes$' "$frames") of $count" "all"
+  row "windows with their icon at the first frame" "$(awk '$2 > 0' "$frames" | wc -l) of $count" "all"
+  row "  the icon's values then" "$(cut -d' ' -f2 "$frames" | sort | uniq -c | xargs)" ""
+  times=$(cut -d' ' -f1 "$frames")
+  row "map to first frame, median; worst" "$(median <<<"$times"); $(worst <<<"$times") ms" ""
   exit
 fi
 

@@ -164,6 +164,36 @@ take_shot() {
   import -window "$wid" "$work/partial.png" 2>/dev/null && mv -f "$work/partial.png" "$shot"
 }
 
+# take_first_shot [VAR=VALUE...]: starts the game (as start_game does) while
+# first_shot (built beside close_window) waits for its window, and makes its
+# first frame the screenshot to judge; sets shot_ms to how long after the map
+# it was taken, and shot_icon to the values that the window's icon held then.
+take_first_shot() {
+  local log=$work/first_shot.txt watcher deadline=$((SECONDS + 60))
+  rm -f "$work/first.ppm"
+  : >"$log"
+  "$(dirname "$close_window")/first_shot" "$work/first.ppm" >"$log" &
+  watcher=$!
+  until grep -q '^watching' "$log"; do
+    kill -0 "$watcher" 2>/dev/null || fail "first_shot ended before it watched for the window"
+    [ $SECONDS -lt $deadline ] || fail "first_shot not watching within 60 s"
+    sleep 0.05
+  done
+  start_game "$@"
+  wait "$watcher" || fail "first_shot took no first frame of the game"
+  convert "$work/first.ppm" "$shot"
+  shot_ms=$(awk '/^shot/ {print $2}' "$log")
+  shot_icon=$(awk '/^shot/ {print $4}' "$log")
+}
+
+# The values of _NET_WM_ICON with every image of the icon: width, height and
+# the pixels of each.
+whole_icon_values() {
+  local size n=0
+  for size in $TAVREL_ICON_SIZES; do n=$((n + 2 + size * size)); done
+  echo "$n"
+}
+
 # keep_shot NAME: keeps the screenshot just judged as shots/NNN-NAME.png.
 keep_shot() {
   [ -f "$shot" ] || return 0
@@ -201,6 +231,15 @@ piece_fx='b > 0.3 && b - r > 0.2'
 pieces_at() { count_where "$piece_fx" "$1" "$2" "$piece_size" "$piece_size"; }
 
 area() { echo $(($(px "$1") * $(px "$2"))); }
+
+# The monster shows where it begins to enter: at most three quarters of that
+# box is the background green.
+monster_entering() {
+  local green
+  green=$(count 0 255 0 "${monster_entry_box[@]}") || green=-1
+  seen="$green of $(box_area "${monster_entry_box[@]}") pixels green where the monster enters"
+  [ "$green" -ge 0 ] && [ "$green" -le $(($(box_area "${monster_entry_box[@]}") * 3 / 4)) ]
+}
 # box_area LEFT TOP WIDTH HEIGHT: the pixels of a box.
 box_area() { area "$3" "$4"; }
 

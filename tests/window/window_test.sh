@@ -30,35 +30,6 @@ check_geometry() {
   echo "ok: 714x694 at $x,$y, centred"
 }
 
-# take_first_shot: starts the game while first_shot (built beside
-# close_window) waits for its window, and makes its first frame the
-# screenshot to judge; sets shot_ms to how long after the map it was taken.
-take_first_shot() {
-  local log=$work/first_shot.txt watcher deadline=$((SECONDS + 60))
-  rm -f "$work/first.ppm"
-  : >"$log"
-  "$(dirname "$close_window")/first_shot" "$work/first.ppm" >"$log" &
-  watcher=$!
-  until grep -q '^watching' "$log"; do
-    kill -0 "$watcher" 2>/dev/null || fail "first_shot ended before it watched for the window"
-    [ $SECONDS -lt $deadline ] || fail "first_shot not watching within 60 s"
-    sleep 0.05
-  done
-  start_game
-  wait "$watcher" || fail "first_shot took no first frame of the game"
-  convert "$work/first.ppm" "$shot"
-  shot_ms=$(awk '/^shot/ {print $2}' "$log")
-  shot_icon=$(awk '/^shot/ {print $4}' "$log")
-}
-
-# The values of _NET_WM_ICON with every image of the icon: width, height and
-# the pixels of each.
-whole_icon_values() {
-  local size n=0
-  for size in $TAVREL_ICON_SIZES; do n=$((n + 2 + size * size)); done
-  echo "$n"
-}
-
 # The entry's two labels show from the first frame until Start shows, 2.08 s
 # into the game's loop; the window maps just before the loop starts. A
 # machine too busy to take the first frame within that time is no fault of
@@ -84,11 +55,8 @@ check_load_scene() {
   expect_at_least "green background" "$(area 1500 795)" 0 255 0 0 9600 1500 795
   expect_none "no Start button during the entry" 0 255 255 "${start_box[@]}"
   # The monster enters from the right edge: its part inside the window shows.
-  local green
-  green=$(count 0 255 0 "${monster_entry_box[@]}")
   keep_shot "monster at its entry"
-  [ "$green" -le $(($(box_area "${monster_entry_box[@]}") * 3 / 4)) ] ||
-    fail "the monster is not on the first frame: $green of $(box_area "${monster_entry_box[@]}") pixels green ($judged)"
+  monster_entering || fail "the monster is not on the first frame: $seen ($judged)"
   echo "ok: the monster on the first frame"
   [ "$shot_icon" = "$(whole_icon_values)" ] ||
     fail "the window's icon held ${shot_icon:-no} values at the first frame, expected $(whole_icon_values)"
