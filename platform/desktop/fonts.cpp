@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "font_rules.h"
 #include "resource_file.h"
 
 namespace desktop {
@@ -55,17 +56,34 @@ FontFile matchFont(FcConfig* config, const form::Font& font) {
   return file;
 }
 
+// Whether fontconfig takes the rules (a text ending in a null). It keeps what
+// it could read of a file it finds fault with, so they go to a scratch
+// configuration first: a file it refuses is left out whole.
+bool fontconfigTakes(const std::vector<unsigned char>& rules) {
+  FcConfig* scratch = FcConfigCreate();
+  if (!scratch) {
+    return false;
+  }
+  const bool takes = FcConfigParseAndLoadFromMemory(scratch, rules.data(), FcTrue);
+  FcConfigDestroy(scratch);
+  return takes;
+}
+
 // The project's alias rules, read with the care of any file beside the
-// program: a pipe there must not hold up the start.
+// program: a pipe there must not hold up the start, and neither may a rule
+// that sends fontconfig to read or scan elsewhere.
 void loadAliases(FcConfig* config, const std::string& aliasFile) {
   platform::ResourceFile rules = platform::readResourceFile(aliasFile, kMaxAliasFileBytes);
+  if (rules.usable()) {
+    rules.problem = fontRulesProblem(rules.bytes);
+  }
   if (!rules.usable()) {
     platform::reportUnusable(aliasFile, rules.problem);
     return;
   }
   rules.bytes.push_back('\0');
-  if (!FcConfigParseAndLoadFromMemory(config, rules.bytes.data(), FcTrue)) {
-    platform::reportUnusable(aliasFile, "not font rules that fontconfig can read");
+  if (!fontconfigTakes(rules.bytes) || !FcConfigParseAndLoadFromMemory(config, rules.bytes.data(), FcTrue)) {
+    platform::reportUnusable(aliasFile, "refused by fontconfig (its own lines above say why)");
   }
 }
 
