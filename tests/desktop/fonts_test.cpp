@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 
 constexpr char kGothic[] = "ＭＳ Ｐゴシック";
 constexpr char kPop[] = "HG創英角ﾎﾟｯﾌﾟ体";
-// Where the shipped aliases lead the two; the machine's own rules lead both
-// to IPAGothic.
+// Where the shipped aliases lead the two; the machine's own rules lead the
+// gothic elsewhere (IPAGothic here), which the test checks first.
 constexpr char kAliasedGothic[] = "IPAPGothic";
 constexpr char kAliasedPop[] = "RocknRoll One";
 
@@ -129,6 +129,10 @@ std::string familyFound(desktop::FontBook& fonts, const char* name) {
 // never reaches fontconfig (its aliases are not in force) and one line names
 // the file and what it holds; the shipped file's aliases are in force.
 TEST_F(AliasFileTest, OnlyAliasRulesReachFontconfig) {
+  {
+    desktop::FontBook machineOnly(folder_ / "none.conf");
+    ASSERT_NE(familyFound(machineOnly, kGothic), kAliasedGothic) << "the aliases would not show on this machine";
+  }
   for (const AliasFileCase& c : kAliasFiles) {
     SCOPED_TRACE(c.name);
     const fs::path file = folder_ / (std::string(c.name) + ".conf");
