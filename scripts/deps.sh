@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libfontconfig-dev fontconfig libx11-dev
+  libfontconfig-dev fontconfig libexpat1-dev libx11-dev
   fonts-ipafont-gothic fonts-rocknroll
   timgm6mb-soundfont
   xdg-utils

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "font_rules.h"
 #include "resource_file.h"
 
 namespace desktop {
@@ -56,17 +57,24 @@ FontFile matchFont(FcConfig* config, const form::Font& font) {
 }
 
 // The project's alias rules, read with the care of any file beside the
-// program: a pipe there must not hold up the start.
-void loadAliases(FcConfig* config, const std::string& aliasFile) {
+// program: a pipe there must not hold up the start, and neither may a rule
+// that sends fontconfig to read or scan elsewhere. False when fontconfig
+// refused the rules: it keeps what it could read of them all the same.
+bool loadAliases(FcConfig* config, const std::string& aliasFile) {
   platform::ResourceFile rules = platform::readResourceFile(aliasFile, kMaxAliasFileBytes);
+  if (rules.usable()) {
+    rules.problem = fontRulesProblem(rules.bytes);
+  }
   if (!rules.usable()) {
     platform::reportUnusable(aliasFile, rules.problem);
-    return;
+    return true;
   }
   rules.bytes.push_back('\0');
   if (!FcConfigParseAndLoadFromMemory(config, rules.bytes.data(), FcTrue)) {
-    platform::reportUnusable(aliasFile, "not font rules that fontconfig can read");
+    platform::reportUnusable(aliasFile, "refused by fontconfig (its own lines above say why)");
+    return false;
   }
+  return true;
 }
 
 // The characters of a UTF-8 text; a broken sequence gives U+FFFD.
@@ -98,7 +106,11 @@ std::string fontKey(const form::Font& font) {
 
 FontBook::FontBook(const std::string& aliasFile) {
   config_ = FcInitLoadConfig();
-  loadAliases(config_, aliasFile);
+  if (!loadAliases(config_, aliasFile)) {
+    // A file that cannot be used leaves the machine's own set-up alone.
+    FcConfigDestroy(config_);
+    config_ = FcInitLoadConfig();
+  }
   FcConfigBuildFonts(config_);
   FcConfigSetCurrent(config_);
 }

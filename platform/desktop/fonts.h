@@ -14,8 +14,10 @@ namespace desktop {
 
 class FontBook {
  public:
-  // Loads the alias rules from `aliasFile` (if it exists) on top of the
-  // machine's own fontconfig setup. Needs TTF_Init() done.
+  // Loads the alias rules from `aliasFile` on top of the machine's own
+  // fontconfig setup, if the file can be used: a small regular file of alias
+  // rules only (font_rules.h) that fontconfig takes. Else says why on stderr.
+  // Needs TTF_Init() done.
   explicit FontBook(const std::string& aliasFile);
   FontBook(const FontBook&) = delete;
   FontBook& operator=(const FontBook&) = delete;
