@@ -213,6 +213,13 @@ damaged_step() {
   if find_window 30; then
     window_ms=$(((${EPOCHREALTIME/./} - started) / 1000))
     sleep 10
+    if ! game_running; then
+      status=0
+      wait "$pid" || status=$?
+      trap - EXIT
+      echo "window_ms $window_ms drawn no hwm_kb - ended_by_itself - status $status" >"$work/figures.txt"
+      return
+    fi
     take_shot && [ "$(count 0 255 0 "${window_box[@]}")" -gt 100000 ] && drawn=yes
     way=close
   fi

@@ -144,7 +144,9 @@ class Screen {
   ~Screen();
 
   bool ready() const { return renderer_ != nullptr; }
-  int run(const std::function<void()>& afterEvents);
+  // Runs the loop until the window is unloaded; `firstFrameDrawn` runs once,
+  // when the window has mapped and drawn its first frame.
+  int run(const std::function<void()>& firstFrameDrawn, const std::function<void()>& afterEvents);
 
  private:
   std::int64_t now() const { return static_cast<std::int64_t>(SDL_GetTicks64() - start_); }
@@ -217,7 +219,7 @@ Screen::~Screen() {
   }
 }
 
-int Screen::run(const std::function<void()>& afterEvents) {
+int Screen::run(const std::function<void()>& firstFrameDrawn, const std::function<void()>& afterEvents) {
   // From here on a quit signal is a quit event, which ends the loop as a
   // close does.
   const QuitListener quitSignals([] {
@@ -230,6 +232,8 @@ int Screen::run(const std::function<void()>& afterEvents) {
     return 0;
   }
   map();
+  refresh();
+  firstFrameDrawn();
   while (!loop_.ended()) {
     refresh();
     SDL_Event event;
@@ -486,8 +490,9 @@ int run(form::Window& window, form::Clock& clock, const std::string& programFold
     if (!screen.ready()) {
       return 1;
     }
-    sound.start();  // SDL is set up: the sound thread may use it from now on
-    status = screen.run(afterEvents);
+    // The sound thread opens the device and decodes the sounds once the first
+    // frame is drawn: meanwhile it would compete with it.
+    status = screen.run([&sound] { sound.start(); }, afterEvents);
     // Silence at once; the sound thread ends while the window goes.
     closed = std::chrono::steady_clock::now();
     sound.stop();

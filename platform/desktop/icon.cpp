@@ -86,17 +86,21 @@ std::vector<unsigned long> netWmIcon(std::vector<const SDL_Surface*> images, std
   };
   std::stable_sort(images.begin(), images.end(),
                    [&values](const SDL_Surface* a, const SDL_Surface* b) { return values(a) < values(b); });
+  std::size_t total = 0;
+  std::size_t fitting = 0;
+  while (fitting < images.size() && total + values(images[fitting]) <= maxValues) {
+    total += values(images[fitting++]);
+  }
   std::vector<unsigned long> data;
-  for (const SDL_Surface* image : images) {
-    if (data.size() + values(image) > maxValues) {
-      break;
-    }
-    data.push_back(static_cast<unsigned long>(image->w));
-    data.push_back(static_cast<unsigned long>(image->h));
-    for (int y = 0; y < image->h; ++y) {
-      for (int x = 0; x < image->w; ++x) {
-        data.push_back(pixelAt(*image, x, y));
-      }
+  data.reserve(total);
+  for (std::size_t i = 0; i < fitting; ++i) {
+    const SDL_Surface& image = *images[i];
+    data.push_back(static_cast<unsigned long>(image.w));
+    data.push_back(static_cast<unsigned long>(image.h));
+    for (int y = 0; y < image.h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image.pixels) +
+                                                        static_cast<std::ptrdiff_t>(y) * image.pitch);
+      data.insert(data.end(), row, row + image.w);
     }
   }
   return data;
