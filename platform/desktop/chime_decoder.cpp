@@ -162,9 +162,10 @@ std::string ChimeDecoder::decode() {
 // has; the conversion to the device follows. The file's size lets it tell
 // the length of a file without a header that says it.
 std::string ChimeDecoder::open() {
-  const std::size_t frameBytes = static_cast<std::size_t>(device_.channels) * (SDL_AUDIO_BITSIZE(device_.format) / 8);
-  const auto maxFrames = static_cast<std::size_t>(maxSeconds_ * device_.frequency);
-  buffer_ = SampleBuffer(maxFrames * frameBytes);
+  const std::size_t sampleFrameBytes =
+      static_cast<std::size_t>(device_.channels) * (SDL_AUDIO_BITSIZE(device_.format) / 8);
+  const auto maxSampleFrames = static_cast<std::size_t>(maxSeconds_ * device_.frequency);
+  buffer_ = SampleBuffer(maxSampleFrames * sampleFrameBytes);
   if (!buffer_.data()) {
     return "no memory for " + seconds(maxSeconds_) + " of sound";
   }
@@ -221,8 +222,8 @@ std::string ChimeDecoder::take(const unsigned char* audio, std::size_t bytes) {
   if (bytes == 0) {
     return {};
   }
-  if (!stream_ || SDL_AudioStreamPut(stream_.get(), audio, static_cast<int>(bytes)) != 0) {
-    return cannotDecode(stream_ ? SDL_GetError() : "sound before its format");
+  if (SDL_AudioStreamPut(stream_.get(), audio, static_cast<int>(bytes)) != 0) {
+    return cannotDecode(SDL_GetError());
   }
   return drain();
 }

@@ -40,6 +40,8 @@ constexpr double kChimeTooLong = 130;
 // The most a chime decodes to: 120 s of the mixer's output.
 constexpr double kChimeCapBytes = 120 * kBytesPerSecond;
 constexpr std::uintmax_t kMiB = 1024 * 1024;
+// What is said of a chime that decodes to more.
+constexpr const char* kDecodesTooLong = "decodes to more than 120 s of sound; a chime may play for 120 s at most";
 
 // sox's MP3 at 8 kbit/s, 8 kHz mono (MPEG 2.5 layer III): every frame is 72
 // bytes with the same header, and plays 576 samples, 72 ms.
@@ -249,6 +251,20 @@ class SoundTest : public ::testing::Test {
     return testing::AssertionSuccess();
   }
 
+  // Plays the files on a sound thread of its own and lets the sound play on
+  // for that many seconds; then the thread ends and closes the device.
+  testing::AssertionResult playsAlone(std::initializer_list<std::string> files, double seconds) const {
+    desktop::SoundThread sound;
+    sound.start();
+    for (const std::string& file : files) {
+      sound.send("play \"" + file + "\"");
+    }
+    if (testing::AssertionResult settled = settles(sound); !settled) {
+      return settled;
+    }
+    return playsOn(seconds);
+  }
+
   // Polls until the sound thread has carried out everything sent to it, as
   // settles() does, and notes the longest time meanwhile that the disk
   // driver wrote nothing.
@@ -295,13 +311,7 @@ class SoundTest : public ::testing::Test {
 
 TEST_F(SoundTest, PlaysAnMp3) {
   makeTone("tone.mp3", 0.5);
-  {
-    desktop::SoundThread sound;
-    sound.start();
-    sound.send("play \"tone.mp3\"");
-    ASSERT_TRUE(settles(sound));
-    ASSERT_TRUE(playsOn(1));
-  }
+  ASSERT_TRUE(playsAlone({"tone.mp3"}, 1));
   EXPECT_GT(loudSeconds(), 0.3);
 }
 
@@ -582,11 +592,7 @@ TEST_F(SoundTest, ALyingChimeIsRefusedAtTheCapWhileTheTunePlaysOn) {
     ASSERT_TRUE(playsOn(0.5));
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / "lying.mp3",
-                                                       "decodes to more than 120 s of sound; a chime may play "
-                                                       "for 120 s at most")),
-            1)
-      << said;
+  EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / "lying.mp3", kDecodesTooLong)), 1) << said;
   EXPECT_LT(static_cast<double>(peak - before), kChimeCapBytes + 8 * kMiB);
   // The device wrote its buffers on while the chime decoded.
   EXPECT_LT(stall, 1s);
@@ -605,17 +611,10 @@ TEST_F(SoundTest, AChimeIsKeptUpToTheCapWhateverItsHeaderClaims) {
     SCOPED_TRACE(std::to_string(c.seconds) + " s of frames");
     ASSERT_NO_FATAL_FAILURE(makeLyingChime("chime.mp3", c.seconds));
     testing::internal::CaptureStderr();
-    {
-      desktop::SoundThread sound;
-      sound.start();
-      sound.send("play \"chime.mp3\"");
-      ASSERT_TRUE(settles(sound));
-      ASSERT_TRUE(playsOn(0.5));
-    }
+    ASSERT_TRUE(playsAlone({"chime.mp3"}, 0.5));
     const std::string said = testing::internal::GetCapturedStderr();
-    const std::string refused = test::unusableLine(
-        folder_ / "chime.mp3", "decodes to more than 120 s of sound; a chime may play for 120 s at most");
-    EXPECT_EQ(test::occurrences(said, refused), c.kept ? 0 : 1) << said;
+    EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / "chime.mp3", kDecodesTooLong)), c.kept ? 0 : 1)
+        << said;
     if (c.kept) {
       EXPECT_GT(loudSeconds(), 0.3);
     } else {
@@ -641,20 +640,25 @@ TEST_F(SoundTest, AChimeThatIsNoMp3IsRefusedAsUndecodable) {
   write("tune.mp3", kTune);
   write("spoilt.mp3", spoilt);
   testing::internal::CaptureStderr();
-  {
-    desktop::SoundThread sound;
-    sound.start();
-    for (const char* file : {"noise.mp3", "tune.mp3", "spoilt.mp3"}) {
-      sound.send("play \"" + std::string(file) + "\"");
-    }
-    ASSERT_TRUE(settles(sound));
-    ASSERT_TRUE(playsOn(0.5));
-  }
+  ASSERT_TRUE(playsAlone({"noise.mp3", "tune.mp3", "spoilt.mp3"}, 0.5));
   const std::string said = testing::internal::GetCapturedStderr();
   for (const char* file : {"noise.mp3", "tune.mp3", "spoilt.mp3"}) {
     EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / file, "cannot be decoded (")), 1) << file << said;
   }
   EXPECT_EQ(loudSeconds(), 0.0);
+}
+
+// Two MP3s joined into one file, of different rates and channels: each
+// stream is converted as it comes, and the chime plays both.
+TEST_F(SoundTest, AChimeOfJoinedStreamsPlaysThemAll) {
+  makeTone("first.mp3", 0.5);
+  makeTone("second.mp3", 2, kLowRate);
+  std::vector<unsigned char> joined = bytesOf("first.mp3");
+  const std::vector<unsigned char> second = bytesOf("second.mp3");
+  joined.insert(joined.end(), second.begin(), second.end());
+  write("joined.mp3", joined);
+  ASSERT_TRUE(playsAlone({"joined.mp3"}, 3));
+  EXPECT_GT(loudSeconds(), 2.0);
 }
 
 }  // namespace
