@@ -148,6 +148,8 @@ class HangingDevice {
  private:
   // Opening without waiting lets a waiting device open at once. The copy
   // ends when the device has come and gone, or at the end where it never came.
+  // At the end it no longer waits for more: it takes what the pipe holds and
+  // stops, since a device left open for the program's end writes on for ever.
   void copy() {
     const int fd = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
@@ -157,7 +159,7 @@ class HangingDevice {
     std::vector<char> buffer(1 << 16);
     for (;;) {
       pollfd ready{fd, POLLIN, 0};
-      const int events = poll(&ready, 1, 50);
+      const int events = poll(&ready, 1, ending_ ? 0 : 50);
       if (events > 0 && (ready.revents & POLLIN)) {
         const ssize_t got = read(fd, buffer.data(), buffer.size());
         if (got > 0) {
