@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libmpg123-dev
   libfontconfig-dev fontconfig libexpat1-dev libx11-dev
   fonts-ipafont-gothic fonts-rocknroll
   timgm6mb-soundfont

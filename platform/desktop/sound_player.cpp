@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,7 +16,8 @@ namespace {
 
 // The most a sound file may hold: far above any tune or chime of the game.
 constexpr std::uintmax_t kMaxSoundFileBytes = 16 * 1024 * 1024;
-// The longest a chime may play: a chime is decoded whole into memory.
+// The longest a chime may play: a chime is decoded whole into memory, 21 MB
+// for this long at the mixer's 44.1 kHz 16-bit stereo.
 constexpr double kMaxChimeSeconds = 120;
 
 constexpr std::array<const char*, 3> kSoundFonts{
@@ -74,60 +74,10 @@ SDL_RWops* streamOf(const std::vector<unsigned char>& bytes) {
   return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-// How long the sound plays, as its decoder tells without decoding it; below
-// 0 where it cannot tell, empty where it cannot decode it at all.
-std::optional<double> playingSeconds(const std::vector<unsigned char>& bytes) {
-  SDL_RWops* stream = streamOf(bytes);
-  Mix_Music* music = Mix_LoadMUS_RW(stream, 0);
-  std::optional<double> seconds;
-  if (music) {
-    seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-  }
-  SDL_RWclose(stream);
-  return seconds;
-}
-
-// The bytes per second of the open device's sound.
-double deviceBytesPerSecond() {
-  int frequency = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  return static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
-}
-
-std::string cannotDecode() { return std::string("cannot be decoded (") + Mix_GetError() + ")"; }
-
-// A chime is decoded whole into memory, so it is decoded only when it plays
-// for a sane time, and dropped should it decode to more all the same. Gives
-// the problem, or an empty text with the chunk set.
-std::string loadChime(const std::vector<unsigned char>& bytes, Mix_Chunk*& chunk) {
-  const std::optional<double> seconds = playingSeconds(bytes);
-  if (!seconds) {
-    return cannotDecode();
-  }
-  if (*seconds < 0) {
-    return "cannot tell how long it plays";
-  }
-  if (*seconds > kMaxChimeSeconds) {
-    return "plays for " + std::to_string(std::lround(*seconds)) + " s; a chime may play for " +
-           std::to_string(std::lround(kMaxChimeSeconds)) + " s at most";
-  }
-  // The mixer is told not to close the stream: it would leave it open on a
-  // failure (SDL_mixer 2.6).
-  SDL_RWops* stream = streamOf(bytes);
-  chunk = Mix_LoadWAV_RW(stream, 0);
-  SDL_RWclose(stream);
-  if (!chunk) {
-    return cannotDecode();
-  }
-  if (chunk->alen > kMaxChimeSeconds * deviceBytesPerSecond()) {
-    Mix_FreeChunk(chunk);
-    chunk = nullptr;
-    return "decodes to more than " + std::to_string(std::lround(kMaxChimeSeconds)) + " s of sound";
-  }
-  return {};
+DeviceFormat deviceFormat() {
+  DeviceFormat device;
+  Mix_QuerySpec(&device.frequency, &device.format, &device.channels);
+  return device;
 }
 
 bool sounding(int channel, const Mix_Chunk* chunk) {
@@ -219,17 +169,32 @@ std::string SoundPlayer::load(const std::string& file, Sound& sound) {
     sound.stream = streamOf(sound.source);
     sound.tune = Mix_LoadMUS_RW(sound.stream, 0);
     if (!sound.tune) {
-      problem = cannotDecode();
+      problem = std::string("cannot be decoded (") + Mix_GetError() + ")";
       SDL_RWclose(sound.stream);
       sound.stream = nullptr;
     }
   } else if (problem.empty()) {
-    problem = loadChime(read.bytes, sound.chunk);
+    problem = loadChime(read.bytes, sound);
   }
   if (!problem.empty()) {
     unusable_[file] = read.stamp;
   }
   return problem;
+}
+
+// The chunk plays the samples where they lie, in the sound's own buffer,
+// which outlives it.
+std::string SoundPlayer::loadChime(const std::vector<unsigned char>& bytes, Sound& sound) {
+  DecodedChime chime = decodeChime(bytes, deviceFormat(), kMaxChimeSeconds);
+  if (!chime.problem.empty()) {
+    return chime.problem;
+  }
+  sound.chunk = Mix_QuickLoad_RAW(chime.samples.data(), static_cast<Uint32>(chime.samples.size()));
+  if (!sound.chunk) {
+    return std::string("cannot be played (") + Mix_GetError() + ")";
+  }
+  sound.samples = std::move(chime.samples);
+  return {};
 }
 
 void SoundPlayer::play(const std::string& file) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chime_decoder.h"
 #include "resource_file.h"
 
 namespace desktop {
@@ -36,12 +37,14 @@ class SoundPlayer {
   void leaveDeviceOpen() { closeDevice_ = false; }
 
  private:
-  // A decoded file: a tune or a chunk. It stays decoded after a close, so
-  // that the next game plays it again without decoding it anew.
+  // A decoded file: a tune, or a chime's chunk and its samples. It stays
+  // decoded after a close, so that the next game plays it again without
+  // decoding it anew.
   struct Sound {
     Mix_Music* tune = nullptr;
     Mix_Chunk* chunk = nullptr;
-    int channel = -1;  // where the chunk was last started
+    SampleBuffer samples;  // the chunk's, freed after it
+    int channel = -1;      // where the chunk was last started
     // The tune's file, which the music may read as it plays. Moved, never
     // copied: the stream points into it.
     std::vector<unsigned char> source;
@@ -50,6 +53,7 @@ class SoundPlayer {
 
   Sound* decoded(const std::string& file);
   std::string load(const std::string& file, Sound& sound);
+  std::string loadChime(const std::vector<unsigned char>& bytes, Sound& sound);
   void play(const std::string& file);
   void close(const std::string& file);
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,18 @@ constexpr double kBytesPerSecond = kSamplesPerSecond * 2;
 constexpr int kLoud = 1000;
 // Seconds of a chime longer than the mixer decodes.
 constexpr double kChimeTooLong = 130;
+// The most a chime decodes to: 120 s of the mixer's output.
+constexpr double kChimeCapBytes = 120 * kBytesPerSecond;
+constexpr std::uintmax_t kMiB = 1024 * 1024;
+// What is said of a chime that decodes to more.
+constexpr const char* kDecodesTooLong = "decodes to more than 120 s of sound; a chime may play for 120 s at most";
+
+// sox's MP3 at 8 kbit/s, 8 kHz mono (MPEG 2.5 layer III): every frame is 72
+// bytes with the same header, and plays 576 samples, 72 ms.
+constexpr const char* kLowRate = "-r 8000 -c 1 -C 8";
+constexpr std::size_t kLowFrameBytes = 72;
+constexpr double kLowFrameSeconds = 0.072;
+constexpr unsigned char kLowFrameHeader[] = {0xFF, 0xE3, 0x18, 0xC4};
 
 // One second of a loud piano A, as a standard MIDI file.
 // clang-format off
@@ -47,7 +60,50 @@ const std::vector<unsigned char> kTune{
     0x81, 0x40, 0x80, 69, 64,     // note off two beats later
     0, 0xFF, 0x2F, 0,             // end of track
 };
+
+// Twenty seconds of a loud organ A, which sounds for as long as it is held.
+const std::vector<unsigned char> kHeldTune{
+    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+    'M', 'T', 'r', 'k', 0, 0, 0, 16,
+    0, 0xC0, 19,                  // church organ
+    0, 0x90, 69, 127,             // note on
+    0x9E, 0x00, 0x80, 69, 64,     // note off 40 beats later
+    0, 0xFF, 0x2F, 0,             // end of track
+};
 // clang-format on
+
+std::vector<unsigned char> bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write(const fs::path& file, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The process's peak resident memory since it started, or since the last
+// resetPeakResident(), in bytes.
+std::uintmax_t peakResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word) {
+    if (word == "VmHWM:") {
+      std::uintmax_t kilobytes = 0;
+      status >> kilobytes;
+      return kilobytes * 1024;
+    }
+  }
+  return 0;
+}
+
+// Starts the peak afresh from the memory resident now.
+bool resetPeakResident() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.close();
+  return clear.good();
+}
 
 // Polls until the sound thread has carried out everything sent to it.
 testing::AssertionResult settles(desktop::SoundThread& sound) {
@@ -92,6 +148,8 @@ class HangingDevice {
  private:
   // Opening without waiting lets a waiting device open at once. The copy
   // ends when the device has come and gone, or at the end where it never came.
+  // At the end it no longer waits for more: it takes what the pipe holds and
+  // stops, since a device left open for the program's end writes on for ever.
   void copy() {
     const int fd = open(pipe_.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
@@ -101,7 +159,7 @@ class HangingDevice {
     std::vector<char> buffer(1 << 16);
     for (;;) {
       pollfd ready{fd, POLLIN, 0};
-      const int events = poll(&ready, 1, 50);
+      const int events = poll(&ready, 1, ending_ ? 0 : 50);
       if (events > 0 && (ready.revents & POLLIN)) {
         const ssize_t got = read(fd, buffer.data(), buffer.size());
         if (got > 0) {
@@ -142,15 +200,35 @@ class SoundTest : public ::testing::Test {
   }
 
   // A sine tone made with sox; MP3 is what the game's chimes are.
-  void makeTone(const std::string& name, double seconds) {
+  void makeTone(const std::string& name, double seconds, const std::string& format = "-r 44100 -c 2") {
     const std::string command =
-        "sox -n -r 44100 -c 2 " + name + " synth " + std::to_string(seconds) + " sine 880 2>/dev/null";
+        "sox -n " + format + " " + name + " synth " + std::to_string(seconds) + " sine 880 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << "sox could not write " << name;
   }
 
-  void makeTune(const std::string& name) {
-    std::ofstream out(name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(kTune.data()), static_cast<std::streamsize>(kTune.size()));
+  void makeTune(const std::string& name, const std::vector<unsigned char>& tune = kTune) { write(name, tune); }
+
+  // An MP3 whose header lies: a Xing frame that claims 100 frames (7.2 s),
+  // then the frames of a short tone over and over, `seconds` of them.
+  void makeLyingChime(const std::string& name, double seconds) {
+    makeTone("frames.mp3", 2, kLowRate);
+    const std::vector<unsigned char> tone = bytesOf("frames.mp3");
+    ASSERT_FALSE(tone.empty());
+    ASSERT_EQ(tone.size() % kLowFrameBytes, 0u) << "sox's frames are not all 72 bytes";
+    ASSERT_TRUE(std::equal(std::begin(kLowFrameHeader), std::end(kLowFrameHeader), tone.begin()))
+        << "sox's frames are not of 8 kbit/s at 8 kHz mono";
+    // The tag follows the frame's header and its 9 bytes of side
+    // information; its flags say that the frame count follows.
+    std::vector<unsigned char> chime(kLowFrameBytes, 0);
+    std::copy(std::begin(kLowFrameHeader), std::end(kLowFrameHeader), chime.begin());
+    const unsigned char tag[] = {'X', 'i', 'n', 'g', 0, 0, 0, 1, 0, 0, 0, 100};
+    std::copy(std::begin(tag), std::end(tag), chime.begin() + 13);
+    const std::size_t toneFrames = tone.size() / kLowFrameBytes;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(seconds / kLowFrameSeconds); ++i) {
+      const auto frame = tone.begin() + static_cast<std::ptrdiff_t>(i % toneFrames * kLowFrameBytes);
+      chime.insert(chime.end(), frame, frame + kLowFrameBytes);
+    }
+    write(name, chime);
   }
 
   // Bytes that the disk driver has written so far.
@@ -171,6 +249,43 @@ class SoundTest : public ::testing::Test {
         return testing::AssertionFailure() << "under " << seconds << " s of audio written within 60 s";
       }
       std::this_thread::sleep_for(5ms);
+    }
+    return testing::AssertionSuccess();
+  }
+
+  // Plays the files on a sound thread of its own and lets the sound play on
+  // for that many seconds; then the thread ends and closes the device.
+  testing::AssertionResult playsAlone(std::initializer_list<std::string> files, double seconds) const {
+    desktop::SoundThread sound;
+    sound.start();
+    for (const std::string& file : files) {
+      sound.send("play \"" + file + "\"");
+    }
+    if (testing::AssertionResult settled = settles(sound); !settled) {
+      return settled;
+    }
+    return playsOn(seconds);
+  }
+
+  // Polls until the sound thread has carried out everything sent to it, as
+  // settles() does, and notes the longest time meanwhile that the disk
+  // driver wrote nothing.
+  testing::AssertionResult settlesWhileWriting(desktop::SoundThread& sound, Steady::duration& longestStall) const {
+    const auto deadline = Steady::now() + 60s;
+    std::uintmax_t size = written();
+    auto grown = Steady::now();
+    longestStall = {};
+    while (!sound.idle()) {
+      if (Steady::now() > deadline) {
+        return testing::AssertionFailure() << "the sound thread is still busy after 60 s";
+      }
+      std::this_thread::sleep_for(1ms);
+      const auto now = Steady::now();
+      if (const std::uintmax_t nowWritten = written(); nowWritten != size) {
+        size = nowWritten;
+        grown = now;
+      }
+      longestStall = std::max(longestStall, now - grown);
     }
     return testing::AssertionSuccess();
   }
@@ -198,13 +313,7 @@ class SoundTest : public ::testing::Test {
 
 TEST_F(SoundTest, PlaysAnMp3) {
   makeTone("tone.mp3", 0.5);
-  {
-    desktop::SoundThread sound;
-    sound.start();
-    sound.send("play \"tone.mp3\"");
-    ASSERT_TRUE(settles(sound));
-    ASSERT_TRUE(playsOn(1));
-  }
+  ASSERT_TRUE(playsAlone({"tone.mp3"}, 1));
   EXPECT_GT(loudSeconds(), 0.3);
 }
 
@@ -457,6 +566,101 @@ TEST_F(SoundTest, AFileThatFailedIsTriedAgainOnlyOnceItChanges) {
   EXPECT_EQ(test::occurrences(said, tooLong), 1) << said;
   // Refused before it was decoded: it never played.
   EXPECT_EQ(loudSeconds(), 0.0);
+}
+
+// A chime whose header claims 7 s while its frames play for 1000 s, played
+// while the game tune plays: the decode stops at the cap, the memory it
+// takes stays within the cap, and the tune plays on through it.
+TEST_F(SoundTest, ALyingChimeIsRefusedAtTheCapWhileTheTunePlaysOn) {
+  ASSERT_NO_FATAL_FAILURE(makeLyingChime("lying.mp3", 1000));
+  makeTune("tune.mid", kHeldTune);
+  std::uintmax_t decodeStart = 0;
+  std::uintmax_t before = 0;
+  std::uintmax_t peak = 0;
+  Steady::duration stall{};
+  testing::internal::CaptureStderr();
+  {
+    desktop::SoundThread sound;
+    sound.start();
+    sound.send("play \"tune.mid\"");
+    ASSERT_TRUE(settles(sound));
+    ASSERT_TRUE(playsOn(0.2));
+    ASSERT_TRUE(resetPeakResident());
+    before = peakResidentBytes();
+    decodeStart = written();
+    sound.send("play \"lying.mp3\"");
+    ASSERT_TRUE(settlesWhileWriting(sound, stall));
+    peak = peakResidentBytes();
+    ASSERT_TRUE(playsOn(0.5));
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / "lying.mp3", kDecodesTooLong)), 1) << said;
+  EXPECT_LT(static_cast<double>(peak - before), kChimeCapBytes + 8 * kMiB);
+  // The device wrote its buffers on while the chime decoded.
+  EXPECT_LT(stall, 1s);
+  EXPECT_GT(loudSeconds(decodeStart), 0.4);
+}
+
+// The cap is on the sound decoded, not on the header's claim of 7 s: a
+// chime plays when its frames play for less than the cap, and is refused
+// when they play for more.
+TEST_F(SoundTest, AChimeIsKeptUpToTheCapWhateverItsHeaderClaims) {
+  struct Case {
+    double seconds;
+    bool kept;
+  };
+  for (const Case& c : {Case{110, true}, Case{kChimeTooLong, false}}) {
+    SCOPED_TRACE(std::to_string(c.seconds) + " s of frames");
+    ASSERT_NO_FATAL_FAILURE(makeLyingChime("chime.mp3", c.seconds));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(playsAlone({"chime.mp3"}, 0.5));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / "chime.mp3", kDecodesTooLong)), c.kept ? 0 : 1)
+        << said;
+    if (c.kept) {
+      EXPECT_GT(loudSeconds(), 0.3);
+    } else {
+      EXPECT_EQ(loudSeconds(), 0.0);
+    }
+  }
+}
+
+// What is no MP3 is not taken for sound, whatever its name: noise, a MIDI
+// tune, or the start of a real MP3 followed by noise. The decoder finds no
+// frame in it, or loses the frames in the noise, and says so.
+TEST_F(SoundTest, AChimeThatIsNoMp3IsRefusedAsUndecodable) {
+  makeTone("tone.mp3", 0.5);
+  std::mt19937 random(2024);
+  std::vector<unsigned char> noise(kMiB);
+  for (unsigned char& byte : noise) {
+    byte = static_cast<unsigned char>(random());
+  }
+  std::vector<unsigned char> spoilt = bytesOf("tone.mp3");
+  spoilt.resize(1000);
+  spoilt.insert(spoilt.end(), noise.begin(), noise.begin() + 64 * 1024);
+  write("noise.mp3", noise);
+  write("tune.mp3", kTune);
+  write("spoilt.mp3", spoilt);
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(playsAlone({"noise.mp3", "tune.mp3", "spoilt.mp3"}, 0.5));
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const char* file : {"noise.mp3", "tune.mp3", "spoilt.mp3"}) {
+    EXPECT_EQ(test::occurrences(said, test::unusableLine(folder_ / file, "cannot be decoded (")), 1) << file << said;
+  }
+  EXPECT_EQ(loudSeconds(), 0.0);
+}
+
+// Two MP3s joined into one file, of different rates and channels: each
+// stream is converted as it comes, and the chime plays both.
+TEST_F(SoundTest, AChimeOfJoinedStreamsPlaysThemAll) {
+  makeTone("first.mp3", 0.5);
+  makeTone("second.mp3", 2, kLowRate);
+  std::vector<unsigned char> joined = bytesOf("first.mp3");
+  const std::vector<unsigned char> second = bytesOf("second.mp3");
+  joined.insert(joined.end(), second.begin(), second.end());
+  write("joined.mp3", joined);
+  ASSERT_TRUE(playsAlone({"joined.mp3"}, 3));
+  EXPECT_GT(loudSeconds(), 2.0);
 }
 
 }  // namespace
