@@ -222,6 +222,9 @@ std::string ChimeDecoder::take(const unsigned char* audio, std::size_t bytes) {
   if (bytes == 0) {
     return {};
   }
+  if (!stream_) {
+    return cannotDecode("sound before its format");
+  }
   if (SDL_AudioStreamPut(stream_.get(), audio, static_cast<int>(bytes)) != 0) {
     return cannotDecode(SDL_GetError());
   }
