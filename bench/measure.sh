@@ -168,6 +168,21 @@ win_step() {
   stop_game
 }
 
+# lying_chime FILE MIB: an MP3 of about MIB MiB of 8 kbit/s frames (72 bytes,
+# 72 ms each), 4 h 18 min for 15 MiB, whose Xing frame claims 100 frames (7 s).
+lying_chime() {
+  local frames=$work/frames.mp3 copies
+  sox -n -r 8000 -c 1 -C 8 "$frames" synth 2 sine 880
+  copies=$(($2 * 1024 * 1024 / $(stat -c %s "$frames")))
+  {
+    head -c 4 "$frames"
+    head -c 9 /dev/zero
+    printf 'Xing\0\0\0\1\0\0\0\144'
+    head -c 47 /dev/zero
+    for _ in $(seq "$copies"); do cat "$frames"; done
+  } >"$1"
+}
+
 # font_rules RULE: the font alias file holds the rule and nothing else.
 font_rules() {
   printf '<?xml version="1.0"?>\n<fontconfig>%s</fontconfig>\n' "$1" >"$program_dir/tavrel-fonts.conf"
@@ -185,6 +200,8 @@ damage() {
     hour-chime) sox -n -r 8000 -c 1 -C 8 "$folder/tavrelin.mp3" synth 3600 sine 440 ;;
     garbage-tune) head -c 200M /dev/urandom >"$folder/tavrelgame1.mid" ;;
     garbage-chime) head -c 200M /dev/urandom >"$folder/tavrelin.mp3" ;;
+    lying-chime) lying_chime "$folder/tavrelin.mp3" 15 ;;
+    lying-chime-cut) lying_chime "$folder/tavrelin.mp3" 1 ;;
     big-icon) convert "$folder/assets/icons/tavrel-256.png" -resize 2048x2048 "$folder/assets/icons/tavrel-256.png" ;;
     pictures-at-cap | pictures-over-cap)
       local side=2048 picture

@@ -16,10 +16,11 @@
 # This script builds the Release tree and reports; each measuring step is
 # bench/measure.sh's, on an X server of its own (Xvfb, 1280x1024x24).
 #   bench/run.sh [RUNS]   (default 5)
-# From program folders damaged as a careless user might leave them (a folder,
-# a pipe, a terabyte of nothing, an hour-long chime or 200 MB of garbage
-# where a sound or a picture should be): whether the window draws, the peak
-# memory, the close and the game's lines on stderr:
+# From program folders damaged as a careless or hostile user might leave them
+# (a folder, a pipe, a terabyte of nothing, an hour-long chime, a chime whose
+# header lies, 200 MB of garbage, a huge icon, pictures at and over the cap,
+# font rules that reach out of their file): the time to the window, whether
+# it draws, the peak memory, the end and the game's lines on stderr:
 #   bench/run.sh --damaged-folder
 # The time from a close and from SIGTERM to the program's end, 20 games
 # each, with twice as many busy loops as cores beside them:
@@ -75,7 +76,7 @@ if [ "${1:-}" = --damaged-folder ]; then
     "shows, then closed; a game with no window within 30 s gets SIGTERM"
   row "case" "window, drawn, peak memory" "end, status"
   for case in folder-tune terabyte-chime pipe-monster pipe-sun hour-chime garbage-tune garbage-chime \
-    big-icon pictures-at-cap pictures-over-cap include-zero include-pipe dir-usr; do
+    lying-chime lying-chime-cut big-icon pictures-at-cap pictures-over-cap include-zero include-pipe dir-usr; do
     measure damaged "$case" "$case"
     figures=$work/$case/figures.txt
     row "$case" "$(field "$figures" window_ms) ms, $(field "$figures" drawn), $(field "$figures" hwm_kb) kB" \
