@@ -248,21 +248,19 @@ damaged_step() {
 # end_within SECONDS close|term: as reap_after, but a game still running after
 # SECONDS is killed: sets ended to the milliseconds it took, or "never".
 end_within() {
-  local sent deadline=$((SECONDS + $1))
+  local sent watchdog
   if [ "$2" = close ]; then
     "$close_window" "$wid"
   else
     kill -TERM "$pid"
   fi
   sent=${EPOCHREALTIME/./}
-  while game_running && [ $SECONDS -lt $deadline ]; do sleep 0.01; done
-  ended=$(((${EPOCHREALTIME/./} - sent) / 1000))
-  if game_running; then
-    ended=never
-    kill -KILL "$pid"
-  fi
+  (sleep "$1" && kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
   status=0
   wait "$pid" || status=$?
+  ended=$(((${EPOCHREALTIME/./} - sent) / 1000))
+  kill "$watchdog" 2>/dev/null || ended=never
   trap - EXIT
 }
 
