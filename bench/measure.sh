@@ -60,21 +60,25 @@ wait_line() {
   done
 }
 
-# reap_after close|term: closes the game's window as the window manager does,
-# or sends the game SIGTERM, and reaps it. Sets reaped_ms to the time from the
+# reap_after close|term [SECONDS]: closes the game's window as the window
+# manager does, or sends the game SIGTERM, and reaps it; a game still running
+# after SECONDS (30 by default) is killed. Sets reaped_ms to the time from the
 # close message or the signal to the game reaped, on the shell's own clock,
-# and status to its exit status.
+# or to "never" where it had to be killed, and status to its exit status.
 reap_after() {
-  local sent
+  local sent watchdog
   if [ "$1" = close ]; then
     "$close_window" "$wid"
   else
     kill -TERM "$pid"
   fi
   sent=${EPOCHREALTIME/./}
+  (sleep "${2:-30}" && kill -KILL "$pid" 2>/dev/null) &
+  watchdog=$!
   status=0
   wait "$pid" || status=$?
   reaped_ms=$(((${EPOCHREALTIME/./} - sent) / 1000))
+  kill "$watchdog" 2>/dev/null || reaped_ms=never
   trap - EXIT
 }
 
@@ -241,27 +245,8 @@ damaged_step() {
     way=close
   fi
   hwm=$(peak_kb)
-  end_within 10 "$way"
-  echo "window_ms $window_ms drawn $drawn hwm_kb $hwm ${way}_ms $ended status $status" >"$work/figures.txt"
-}
-
-# end_within SECONDS close|term: as reap_after, but a game still running after
-# SECONDS is killed: sets ended to the milliseconds it took, or "never".
-end_within() {
-  local sent watchdog
-  if [ "$2" = close ]; then
-    "$close_window" "$wid"
-  else
-    kill -TERM "$pid"
-  fi
-  sent=${EPOCHREALTIME/./}
-  (sleep "$1" && kill -KILL "$pid" 2>/dev/null) &
-  watchdog=$!
-  status=0
-  wait "$pid" || status=$?
-  ended=$(((${EPOCHREALTIME/./} - sent) / 1000))
-  kill "$watchdog" 2>/dev/null || ended=never
-  trap - EXIT
+  reap_after "$way" 10
+  echo "window_ms $window_ms drawn $drawn hwm_kb $hwm ${way}_ms $reaped_ms status $status" >"$work/figures.txt"
 }
 
 # Each game ended once Start has been clicked and the game tune plays: a line

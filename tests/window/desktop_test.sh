@@ -25,6 +25,11 @@ source "$(dirname "$0")/lib.sh"
 begin_window_test "${@:2}"
 cursor_probe=$(dirname "$close_window")/cursor_probe
 
+# The sizes of the images that the window's icon holds: "16x16 24x24 ...".
+icon_sizes() {
+  xprop -len 100000000 -id "$wid" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs
+}
+
 # _NET_WM_ICON holds exactly the icon's images, pixel for pixel: width,
 # height, then ARGB rows, for each of the build's TAVREL_ICON_SIZES.
 check_window_icon() {
@@ -44,8 +49,7 @@ check_window_icon() {
         "expected $(wc -l <"$expected") ($actual)"
     sleep 0.05
   done
-  echo "ok: the window icon holds the images $(xprop -len 100000000 -id "$wid" _NET_WM_ICON |
-    sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs)"
+  echo "ok: the window icon holds the images $(icon_sizes)"
 }
 
 # The server's pointer now: sets default_size, width, height, xhot, yhot and
@@ -213,8 +217,7 @@ case $mode in
     start_game
     expected_sizes=$(for size in $TAVREL_ICON_SIZES; do printf '%sx%s ' "$size" "$size"; done)
     deadline=$((SECONDS + 30))
-    until held=$(xprop -len 100000000 -id "$wid" _NET_WM_ICON |
-      sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' | xargs) && [ "$held " = "$expected_sizes" ]; do
+    until held=$(icon_sizes) && [ "$held " = "$expected_sizes" ]; do
       game_running || fail_game_ended "while the window took its icon"
       [ $SECONDS -lt $deadline ] || fail "the window's icon holds the images ${held:-none}, expected $expected_sizes"
       sleep 0.05

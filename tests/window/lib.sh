@@ -90,10 +90,16 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # game takes SIGINT as a game started from a terminal does, although a
 # script's background job ignores it.
 start_game() {
+  launch_game "$@"
+  find_window 60 || explain_missing_window 60
+}
+
+# launch_game [VAR=VALUE...]: starts the game as start_game does, without
+# waiting for its window.
+launch_game() {
   (cd "$program_dir" && exec env --default-signal=INT SDL_AUDIODRIVER=dummy "$@" "$tavrel") 2>"$work/stderr.txt" &
   pid=$!
   trap stop_game EXIT
-  find_window 60 || explain_missing_window 60
 }
 
 # copy_program: runs the game from a copy of its program folder in

@@ -40,9 +40,7 @@ for signal in TERM INT HUP; do
   rm -f "$work/opened"
   (exec 3>"$pipe" && : >"$work/opened" && exec sleep infinity) &
   holder=$!
-  (cd "$program_dir" && exec env --default-signal=INT SDL_AUDIODRIVER=dummy FONTCONFIG_FILE="$work/fonts.conf" \
-    "$tavrel") 2>"$work/stderr.txt" &
-  pid=$!
+  launch_game FONTCONFIG_FILE="$work/fonts.conf"
   trap stop_all EXIT
   deadline=$((SECONDS + 60))
   until [ -f "$work/opened" ]; do
